@@ -1,0 +1,34 @@
+#pragma once
+
+class ParvoxEngine;
+
+/// One screen of the game: the engine forwards its hooks to whichever state is current.
+class EngineState
+{
+public:
+    explicit EngineState(ParvoxEngine* engine) : engine(engine) {}
+    /// Runs when the engine is destroyed; releases the screen's sounds and pictures.
+    virtual ~EngineState() = default;
+
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+
+    /// Runs right after a plain transition made this state current; resets what a new visit needs.
+    virtual void enter() {}
+    /// Runs after the background repaint of most transitions and from the engine's rebuildObjects;
+    /// starts the screen's sound and replaces the engine's display objects. Returns 0.
+    virtual int populateScreen() { return 0; }
+    /// Runs whenever the engine repaints the background surface (already open for drawing); draws the screen's backdrop.
+    virtual void paintStateBackground() {}
+    /// Runs for every key press (SDL key code) while current; may switch screens through the engine's transitions.
+    virtual void keyDown(int /*keyCode*/) {}
+    /// Runs every update step with the game time in ms, before the display objects advance; may switch screens.
+    virtual void update(int /*currentTime*/) {}
+    /// Runs every frame after the display objects are painted; draws onto the foreground surface.
+    virtual void drawOverlayText() {}
+    /// Runs once per main-loop iteration, before the screen refresh; may switch screens.
+    virtual void postUpdate() {}
+
+protected:
+    ParvoxEngine* engine; ///< not owned
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BaseEngine.h"
+#include "game/HighScoreEntry.h"
+
+class EngineState;
+class StartupState;
+class InstructionsState;
+class ControlsState;
+class LevelInstructionsState;
+class RunningState;
+class ZoomInFirstState;
+class ZoomInState;
+class ZoomOutState;
+class PausedState;
+class HighScoresState;
+class WinGameState;
+class LoseGameState;
+
+/// The game: owns one state per screen for the whole run, forwards the engine hooks to the current one
+/// and switches screens through its transitions.
+class ParvoxEngine : public BaseEngine
+{
+public:
+    ParvoxEngine();
+    ~ParvoxEngine() override;
+
+    ParvoxEngine(const ParvoxEngine&) = delete;
+    ParvoxEngine& operator=(const ParvoxEngine&) = delete;
+
+    // Screen changes. Each makes its target current and runs its entry hook, the background repaint and,
+    // for most, populateScreen, before returning. The caller has already stopped its sound and cleared its objects.
+    void goToStartup();
+    void goToInstructions();
+    void goToControls();
+    void goToHighScores();
+    void goToZoomInFirst();
+    void goToLevelInstructions(int level);
+    void goToRunning(int level);
+    void goToZoomIn(int level);
+    void goToZoomOut(int level);
+    void goToWinGame();
+    void goToLoseGame();
+    /// Freezes the game clock and shows the pause screen over the level.
+    void pauseGame();
+    /// Thaws the game clock and returns to the level.
+    void resumeGame();
+
+    /// Loads "SavedGame.txt" from the menu; on success level play becomes current.
+    bool loadSavedGame();
+
+    // The text files and the high-score table. The three readers return true on failure.
+    bool readInstructionsText();
+    bool readWinGameText();
+    bool readLoseGameText();
+    void readHighScores();
+    /// Adds (initials, score) to the table where it belongs and rewrites "HighScores.txt".
+    void addHighScore(const std::string& initials);
+
+    EngineState* currentState() const { return m_currentState.get(); }
+    StartupState* startupState() const { return m_startupState.get(); }
+    InstructionsState* instructionsState() const { return m_instructionsState.get(); }
+    ControlsState* controlsState() const { return m_controlsState.get(); }
+    LevelInstructionsState* levelInstructionsState() const { return m_levelInstructionsState.get(); }
+    RunningState* runningState() const { return m_runningState.get(); }
+    ZoomInFirstState* zoomInFirstState() const { return m_zoomInFirstState.get(); }
+    ZoomInState* zoomInState() const { return m_zoomInState.get(); }
+    ZoomOutState* zoomOutState() const { return m_zoomOutState.get(); }
+    PausedState* pausedState() const { return m_pausedState.get(); }
+    HighScoresState* highScoresState() const { return m_highScoresState.get(); }
+    WinGameState* winGameState() const { return m_winGameState.get(); }
+    LoseGameState* loseGameState() const { return m_loseGameState.get(); }
+
+    // Values that cross screens.
+    std::vector<std::string> instructionLines; ///< lines of "resources/Instructions.txt"
+    std::vector<std::string> winGameLines;     ///< lines of "resources/WinGame.txt"
+    std::vector<std::string> loseGameLines;    ///< lines of "resources/LoseGame.txt"
+    std::vector<HighScoreEntry> highScores;    ///< best first, at most 5 rows
+    std::uint32_t score = 0;                   ///< carried from level to level and into the high-score screen
+
+    /// Creates the screen states, reads the text files and the high scores, then shows the start-up menu.
+    int buildInitialScene() override;
+    /// Passes the key to the current state.
+    void handleKeyPress(int keyCode) override;
+    /// Lets the current state paint the background surface.
+    void paintBackgroundSurface() override;
+    /// Draws the current state's overlay; while paused, the level's own display goes underneath.
+    void afterObjectsPainted() override;
+    /// Gives the current state its end-of-iteration check.
+    void beforeScreenRefresh() override;
+    /// Clears every display object, then lets the current state populate the screen.
+    int rebuildObjects() override;
+    /// Updates the current state, then advances the display objects.
+    void advanceAllObjects(int time) override;
+
+private:
+    template <typename State>
+    void makeCurrent(const std::shared_ptr<State>& state);
+    void ensureHighScoresRead();
+    void writeHighScores() const;
+
+    std::shared_ptr<StartupState> m_startupState;
+    std::shared_ptr<InstructionsState> m_instructionsState;
+    std::shared_ptr<ControlsState> m_controlsState;
+    std::shared_ptr<LevelInstructionsState> m_levelInstructionsState;
+    std::shared_ptr<RunningState> m_runningState;
+    std::shared_ptr<ZoomInFirstState> m_zoomInFirstState;
+    std::shared_ptr<ZoomInState> m_zoomInState;
+    std::shared_ptr<ZoomOutState> m_zoomOutState;
+    std::shared_ptr<PausedState> m_pausedState;
+    std::shared_ptr<HighScoresState> m_highScoresState;
+    std::shared_ptr<WinGameState> m_winGameState;
+    std::shared_ptr<LoseGameState> m_loseGameState;
+    std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the twelve above
+    bool highScoresRead = false;                 ///< the table has been read from "HighScores.txt" this run
+};
