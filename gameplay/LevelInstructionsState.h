@@ -1,0 +1,34 @@
+#pragma once
+
+#include "display/ImageRef.h"
+#include "game/EngineState.h"
+#include "game/SoundCue.h"
+
+/// The screen before each level: its picture, its flashing title, a few lines of story and its own cue.
+class LevelInstructionsState : public EngineState
+{
+public:
+    static constexpr int levelCount = 4;
+
+    explicit LevelInstructionsState(ParvoxEngine* engine);
+    ~LevelInstructionsState() override;
+
+    /// Chooses the level to introduce and opens its cue; a level outside 0 to 3 opens nothing.
+    void setLevel(int levelIndex);
+
+    /// Runs after the background repaint: plays the cue and puts up the title and the texts.
+    int populateScreen() override;
+    /// Runs whenever the background is repainted: the level's picture.
+    void paintStateBackground() override;
+    /// Runs for every key press: ENTER starts the level, every other key does nothing.
+    void keyDown(int keyCode) override;
+
+    int getLevelIndex() const { return levelIndex; }
+
+private:
+    bool hasLevel() const { return levelIndex >= 0 && levelIndex < levelCount; }
+
+    int levelIndex = 0;
+    ImageRef levelBackground;
+    SoundCue levelSounds[levelCount];
+};

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display/ImageRef.h"
+#include "game/EngineState.h"
+#include "game/SoundCue.h"
+#include "gameplay/CollisionCallbacks.h"
+#include "gameplay/VirusCallbacks.h"
+
+class Mine;
+class Missile;
+class Ship;
+class Virus;
+class SavedGame;
+
+/// The screen in which a level is played: the ship, the viruses, missiles and mines, the
+/// heads-up display, and the bookkeeping of every collision.
+class RunningState : public EngineState, public CollisionCallbacks, public VirusCallbacks
+{
+public:
+    static constexpr int levelCount = 4;
+    static constexpr const char* levelNames[levelCount] = {
+        "Level 1 - Colon", "Level 2 - Veins", "Level 3 - Heart", "Level 4 - Lungs"};
+    static constexpr int virusesPerLevel[levelCount] = {3, 7, 10, 15};
+    static constexpr int minesPerLevel[levelCount] = {1, 2, 3, 5};
+    /// Added to the ship's velocity at every update tick, x then y.
+    static constexpr double currentPerLevel[levelCount][2] = {
+        {0.0, 0.0}, {-0.25, 0.0}, {0.0, -1.0}, {0.0, 0.0}};
+    /// 0 picks a side at random for every crossing; 1 left, 2 top, 3 right, 4 bottom.
+    static constexpr int entrySidePerLevel[levelCount] = {0, 1, 2, 0};
+    static constexpr int livesAtStart = 5;
+    static constexpr int shipStartX = 470;
+    static constexpr int shipStartY = 340;
+    static constexpr const char* savedGameFileName = "SavedGame.txt";
+
+    /// "images/level" + level number 1 to 4 + "background.png".
+    static std::string backgroundFileName(int levelIndex);
+
+    explicit RunningState(ParvoxEngine* engine);
+    ~RunningState() override;
+
+    /// Not current yet: resets the flight and takes the engine's score for the level about to start.
+    void startLevel(int levelIndex);
+
+    /// Runs after the level's background is painted: the viruses, the mines allowed and the ship.
+    int populateScreen() override;
+    /// Runs whenever the background is repainted: the level's picture.
+    void paintStateBackground() override;
+    /// Runs for every key press during play: l, m, n, p, q and s.
+    void keyDown(int keyCode) override;
+    /// Runs every update tick before the objects advance: flies the ship and launches missiles.
+    void update(int currentTime) override;
+    /// Runs every frame after the objects are painted (also under the pause text): the heads-up display.
+    void drawOverlayText() override;
+    /// Runs once per main-loop iteration: ends the game with no life left, the level with no virus left.
+    void postUpdate() override;
+
+    /// Puts the ship back at the start point, at rest, heading up.
+    void resetShip();
+    /// Empties the field: deletes every virus, missile and mine and empties the engine's object list.
+    void clearObjects();
+    void openAllSounds();
+    void stopAllSounds();
+    /// Makes count viruses for the current level and puts them on the field.
+    void spawnViruses(int count);
+
+    /// Reads "SavedGame.txt" and rebuilds the field from it; false (and nothing changed) when the
+    /// file is missing or refused. duringPlay is false when called from the start-up menu.
+    bool loadGame(bool duringPlay);
+    /// Writes the game in progress to "SavedGame.txt", replacing the previous save whole.
+    void saveGame();
+
+    void mineHit(CollidableInterface* collidable) override;
+    void missileHit(CollidableInterface* collidable) override;
+    void shipHit(CollidableInterface* collidable) override;
+    void missileGone(CollidableInterface* collidable) override;
+    void mineReleased(CollidableInterface* collidable) override;
+    void virusDestroyed(Virus* virus) override;
+
+    int getLevelIndex() const { return levelIndex; }
+    int getLives() const { return lives; }
+    int getScore() const { return score; }
+    int getMinesLeft() const { return minesLeft; }
+    double getVelocityX() const { return velocityX; }
+    double getVelocityY() const { return velocityY; }
+    const Ship* getShip() const { return ship; }
+    const Ship* getThrustShip() const { return thrustShip; }
+    const std::vector<Virus*>& getLiveViruses() const { return liveViruses; }
+    const std::vector<Missile*>& getLiveMissiles() const { return liveMissiles; }
+    const std::vector<Mine*>& getLiveMines() const { return liveMines; }
+    const std::vector<Virus*>& getDeadViruses() const { return deadViruses; }
+    const std::vector<Mine*>& getDeadMines() const { return deadMines; }
+    const std::vector<Missile*>& getDeadMissiles() const { return deadMissiles; }
+
+private:
+    void flyShip(int currentTime);
+    void moveShip(double seconds, double vx, double vy);
+    void turnShip();
+    void thrustShipForward(int currentTime);
+    void launchMissile(int currentTime);
+    void layMine();
+    void endLevel();
+    void endGame();
+    void setShipAngle(double angle);
+    void placeShips(double x, double y);
+    void addToEveryVirus(CollidableInterface* collidable);
+    void removeFromEveryVirus(CollidableInterface* collidable);
+    void retireMissile(CollidableInterface* collidable, int points);
+    void addShipsToEngine();
+    void removeShipsFromEngine();
+    void deleteDeadObjects();
+    void deleteLiveObjects();
+    SavedGame describeGame() const;
+    void rebuildFrom(const SavedGame& saved);
+    void emptyFieldForLoad(bool duringPlay);
+    void drawHudText(int x, int y, const char* text, int colour);
+
+    int levelIndex = 0;
+    ImageRef levelBackground;
+    double velocityX = 0.0;
+    double velocityY = 0.0;
+    int lastUpdateTime = 0;
+    int thrustShownTime = 0;
+    int lastThrustTime = 0;
+    int lastFireTime = 0;
+    Ship* ship = nullptr;
+    Ship* thrustShip = nullptr;
+    int minesLeft = 0;
+    int score = 0;
+    int lives = livesAtStart;
+    std::vector<Virus*> liveViruses;
+    std::vector<Missile*> liveMissiles;
+    std::vector<Mine*> liveMines;
+    std::vector<Virus*> deadViruses;
+    std::vector<Mine*> deadMines;
+    std::vector<Missile*> deadMissiles;
+    SoundCue missileSound;
+    SoundCue popSound;
+    SoundCue explosionSound;
+    SoundCue mineDropSound;
+};
