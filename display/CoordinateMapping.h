@@ -1,0 +1,43 @@
+#pragma once
+
+class ImageRef;
+class PixelSurface;
+
+/// Chooses, for every target pixel of a mapped drawing, the source point in the picture.
+class CoordinateMapping
+{
+public:
+    virtual ~CoordinateMapping() = default;
+
+    /// Called per target pixel with (x, y) relative to the drawn box; replaces them with the
+    /// source position in image. False leaves the target pixel untouched.
+    virtual bool mapTargetPoint(double& x, double& y, const ImageRef& image) = 0;
+    /// Called per pixel about to be drawn at virtual (x, y) with its 0xRRGGBB colour, which it may
+    /// change; false skips the pixel. The default keeps the colour.
+    virtual bool adjustPixelColour(int x, int y, int& colour, PixelSurface* target);
+
+protected:
+    /// True when (x, y) lies on the picture: x and y at least 0, below width and height - 0.5.
+    static bool isInsideImage(double x, double y, const ImageRef& image);
+};
+
+/// Draws the picture as it is, cut to its own size.
+class CroppedCoordinateMapping : public CoordinateMapping
+{
+public:
+    /// Accepts the unchanged point when it lies on the picture.
+    bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
+};
+
+/// Turns the picture about its centre by rotation radians (anticlockwise on screen); also serves
+/// as a plain holder of an angle.
+class CoordinateMappingRotate : public CoordinateMapping
+{
+public:
+    explicit CoordinateMappingRotate(double rotation = 0.0) : rotation(rotation) {}
+
+    /// Maps a target point to the source point turned back by rotation about the centre.
+    bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
+
+    double rotation;
+};

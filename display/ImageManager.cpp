@@ -1,0 +1,138 @@
+#include "display/ImageManager.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace
+{
+constexpr Uint32 redMask = 0x00FF0000;
+constexpr Uint32 greenMask = 0x0000FF00;
+constexpr Uint32 blueMask = 0x000000FF;
+constexpr Uint32 alphaMask = 0xFF000000;
+constexpr int bitsPerPixel = 32;
+
+SDL_Surface* createArgbSurface(int width, int height)
+{
+    return SDL_CreateRGBSurface(0, width, height, bitsPerPixel, redMask, greenMask, blueMask,
+                                alphaMask);
+}
+} // namespace
+
+bool RawImageData::loadImage(const std::string& fileName)
+{
+    SurfaceHandle decoded(IMG_Load(fileName.c_str()));
+    if (!decoded)
+        return false;
+
+    // Blitting onto a zeroed surface blends any alpha onto black, so transparent pixels become
+    // colour 0x000000: from here on transparency is a colour, never alpha.
+    SurfaceHandle blended(createArgbSurface(decoded->w, decoded->h));
+    if (!blended) {
+        printf("Error creating surface in RawImage::loadImage() !");
+        return false;
+    }
+    SDL_UpperBlit(decoded.get(), nullptr, blended.get(), nullptr);
+    const int width = decoded->w;
+    const int height = decoded->h;
+    decoded.reset();
+
+    imageSurface.reset(createArgbSurface(width, height));
+    imageWidth = width;
+    imageHeight = height;
+    imagePixels = nullptr;
+    if (!imageSurface) {
+        printf("Error creating surface in RawImage::loadImage() !");
+        imageWidth = 0;
+        imageHeight = 0;
+        return false;
+    }
+
+    imagePixels = static_cast<uint32_t*>(imageSurface->pixels);
+    const int sourceStride = blended->pitch / 4;
+    const auto* source = static_cast<const uint32_t*>(blended->pixels);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            imagePixels[y * width + x] = source[y * sourceStride + x] | alphaMask;
+    return true;
+}
+
+struct ImageManagerDeleter
+{
+    void operator()(ImageManager* manager) const { delete manager; }
+};
+
+namespace
+{
+// The one cache of the process; releaseInstance empties it at the end of main.
+std::unique_ptr<ImageManager, ImageManagerDeleter>& instanceSlot()
+{
+    static std::unique_ptr<ImageManager, ImageManagerDeleter> instance;
+    return instance;
+}
+} // namespace
+
+ImageManager::~ImageManager()
+{
+    // Kept pictures go first, as the cache's owners expect; the weak map holds nothing alive.
+    keptImages.clear();
+    weakImages.clear();
+}
+
+ImageManager* ImageManager::getInstance()
+{
+    auto& instance = instanceSlot();
+    if (!instance)
+        instance.reset(new ImageManager());
+    return instance.get();
+}
+
+void ImageManager::releaseInstance()
+{
+    instanceSlot().reset();
+}
+
+ImageRef ImageManager::loadImagebyURL(const std::string& url, bool keepLoaded)
+{
+    return getInstance()->getImageRefbyURL(url, true, keepLoaded);
+}
+
+std::shared_ptr<RawImageData> ImageManager::getImagePtrbyURL(const std::string& url,
+                                                             bool loadIfMissing, bool keepLoaded)
+{
+    const auto found = weakImages.find(url);
+    if (found != weakImages.end()) {
+        if (auto alive = found->second.lock())
+            return alive;
+        weakImages.erase(found);
+    }
+    if (!loadIfMissing)
+        return nullptr;
+
+    printf("\t\t+++ Load image: %s\n", url.c_str());
+    auto image = loadImageFile(url);
+    if (!image) {
+        printf("ImageManager::getImagePtrbyURL() : Failed to load image %s\n", url.c_str());
+        return nullptr;
+    }
+    weakImages[url] = image;
+    if (keepLoaded)
+        keptImages[url] = image;
+    return image;
+}
+
+ImageRef ImageManager::getImageRefbyURL(const std::string& url, bool loadIfMissing, bool keepLoaded)
+{
+    return ImageRef(getImagePtrbyURL(url, loadIfMissing, keepLoaded));
+}
+
+std::shared_ptr<RawImageData> ImageManager::loadImageFile(const std::string& url)
+{
+    auto image = std::make_shared<RawImageData>();
+    if (!image->loadImage(url)) {
+        printf("Failed to load image %s\n", url.c_str());
+        return nullptr;
+    }
+    return image;
+}

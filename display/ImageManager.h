@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "display/ImageRef.h"
+#include "engine/SdlHandles.h"
+
+/// One decoded picture file: opaque 0xFFRRGGBB pixels, row-major, held in an SDL surface.
+class RawImageData
+{
+public:
+    RawImageData() = default;
+    RawImageData(const RawImageData&) = delete;
+    RawImageData& operator=(const RawImageData&) = delete;
+
+    /// Decodes the file, blends any alpha onto black and forces every pixel opaque.
+    /// Returns false (and keeps nothing new) when the file cannot be decoded.
+    bool loadImage(const std::string& fileName);
+
+    int getWidth() const { return imageWidth; }
+    int getHeight() const { return imageHeight; }
+    /// Pixel (x, y) as 0xFFRRGGBB; the caller keeps x and y inside the picture.
+    uint32_t getPixel(int x, int y) const { return imagePixels[y * imageWidth + x]; }
+    /// Row-major pixels with a stride of exactly getWidth(); null until a load succeeds.
+    const uint32_t* getPixels() const { return imagePixels; }
+
+private:
+    int imageWidth = 0;
+    int imageHeight = 0;
+    uint32_t* imagePixels = nullptr;
+    SurfaceHandle imageSurface;
+};
+
+/// The process-wide picture cache: one decoded copy per file name, screen pictures kept for the run.
+class ImageManager
+{
+public:
+    ImageManager(const ImageManager&) = delete;
+    ImageManager& operator=(const ImageManager&) = delete;
+
+    /// The cache, created empty on first use.
+    static ImageManager* getInstance();
+    /// Drops every kept picture and the cache itself; main calls it last, after the engine is gone.
+    static void releaseInstance();
+    /// Shorthand for getImageRefbyURL on the cache with loading allowed.
+    static ImageRef loadImagebyURL(const std::string& url, bool keepLoaded);
+
+    /// The cached picture for url, decoding it when missing and allowed; empty when absent or failed.
+    std::shared_ptr<RawImageData> getImagePtrbyURL(const std::string& url, bool loadIfMissing,
+                                                   bool keepLoaded);
+    /// getImagePtrbyURL wrapped in a handle with no colour key; the handle is empty on failure.
+    ImageRef getImageRefbyURL(const std::string& url, bool loadIfMissing, bool keepLoaded);
+
+private:
+    ImageManager() = default;
+    ~ImageManager();
+    friend struct ImageManagerDeleter;
+
+    std::shared_ptr<RawImageData> loadImageFile(const std::string& url);
+
+    std::map<std::string, std::weak_ptr<RawImageData>> weakImages;
+    std::map<std::string, std::shared_ptr<RawImageData>> keptImages;
+};
