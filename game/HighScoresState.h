@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "display/ImageRef.h"
+#include "game/EngineState.h"
+#include "game/SoundCue.h"
+
+/// The high-score table; when the score just made earns a place, the player types up to three initials into it.
+class HighScoresState : public EngineState
+{
+public:
+    explicit HighScoresState(ParvoxEngine* engine);
+
+    /// Opens the sound device, clears the initials and takes the engine's score as the one to place.
+    void enter() override;
+    /// Draws the table and decides on the row offered for initials.
+    void paintStateBackground() override;
+    /// Letters, Backspace and Delete edit the initials; Enter saves them (when offered) and returns to the menu.
+    void keyDown(int keyCode) override;
+
+    const std::string& initials() const { return typedInitials; }
+    std::uint32_t scoreToPlace() const { return pendingScore; }
+    /// y of the row offered for initials, 0 when none is offered.
+    int entryRow() const { return entryRowY; }
+    const SoundCue& sound() const { return highScoreSound; }
+
+private:
+    bool isEntryOffered() const { return entryRowY != 0; }
+    bool earnsRow(std::size_t nextEntry) const;
+    void drawInitialsField();
+    void redrawInitialsField();
+
+    ImageRef bannerImage;
+    std::string typedInitials;
+    std::uint32_t pendingScore = 0;
+    int entryRowY = 0;
+    SoundCue highScoreSound;
+};

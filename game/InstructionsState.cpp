@@ -1,0 +1,41 @@
+#include "game/InstructionsState.h"
+
+#include "game/ParvoxEngine.h"
+#include "game/ScrollingLines.h"
+
+namespace {
+
+constexpr int keyEnter = 13;
+constexpr int linesX = 100;
+constexpr int lastLineStopY = 600;
+
+} // namespace
+
+InstructionsState::InstructionsState(ParvoxEngine* engine) : EngineState(engine)
+{
+    instructionsSound.load("resources/Instructions.wav");
+}
+
+int InstructionsState::populateScreen()
+{
+    instructionsSound.open();
+    instructionsSound.play();
+    showScrollingLines(engine, engine->instructionLines, linesX, lastLineStopY);
+    return 0;
+}
+
+void InstructionsState::paintStateBackground()
+{
+    engine->fillBackgroundSurface(0);
+}
+
+void InstructionsState::keyDown(int keyCode)
+{
+    if (keyCode != keyEnter) {
+        return;
+    }
+    instructionsSound.stop();
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+    engine->goToStartup();
+}

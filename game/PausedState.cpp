@@ -1,0 +1,25 @@
+#include "game/PausedState.h"
+
+#include "engine/PixelSurface.h"
+#include "game/ParvoxEngine.h"
+
+namespace {
+
+constexpr int keyP = 'p';
+constexpr int messageX = 350;
+constexpr int messageY = 350;
+constexpr int messageColour = 0xFFF200;
+
+} // namespace
+
+void PausedState::drawOverlayText()
+{
+    engine->foregroundSurface()->drawTextString(messageX, messageY, "*** PAUSED ***", messageColour);
+}
+
+void PausedState::keyDown(int keyCode)
+{
+    if (keyCode == keyP) {
+        engine->resumeGame();
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/EngineState.h"
+
+/// The pause screen: "*** PAUSED ***" over the frozen level until P is pressed again.
+class PausedState : public EngineState
+{
+public:
+    explicit PausedState(ParvoxEngine* engine) : EngineState(engine) {}
+
+    /// Draws the pause message over the level's own display.
+    void drawOverlayText() override;
+    /// P resumes the level; every other key is ignored.
+    void keyDown(int keyCode) override;
+};

@@ -1,0 +1,177 @@
+#include "game/StartupState.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "display/GlowingTextObject.h"
+#include "display/ImageManager.h"
+#include "engine/PixelSurface.h"
+#include "game/ParvoxEngine.h"
+
+namespace {
+
+constexpr double fullTurn = 6.283185307179586;
+constexpr double msPerLogoTurn = 4000.0;
+constexpr int white = 0xFFFFFF;
+constexpr int glowMin = 0xC0C0C0;
+constexpr int glowMax = 0xFFFFFF;
+
+constexpr int keyEnter = 13;
+constexpr int keyEscape = 27;
+constexpr int keyI = 'i';
+constexpr int keyC = 'c';
+constexpr int keyH = 'h';
+constexpr int keyL = 'l';
+
+struct PlacedText
+{
+    int x;
+    int y;
+    const char* text;
+};
+
+constexpr PlacedText menuLabels[] = {
+    {500, 175, "By"},
+    {520, 335, "Instructions"},
+    {520, 395, "Controls"},
+    {520, 455, "Start New Game"},
+    {520, 515, "Load Saved Game"},
+    {520, 575, "High Scores"},
+    {520, 635, "Exit"},
+};
+
+constexpr PlacedText glowingKeys[] = {
+    {330, 240, "QUENTO VALDRIS"},
+    {430, 335, "I"},
+    {415, 395, "C"},
+    {310, 455, "ENTER"},
+    {415, 515, "L"},
+    {415, 575, "H"},
+    {365, 635, "ESC"},
+};
+
+struct LogoPlace
+{
+    int x;
+    int y;
+};
+
+constexpr LogoPlace logoPlaces[] = {{143, 34}, {324, 35}};
+
+bool isOutsidePicture(double x, double y, double w, double h)
+{
+    return x < 0 || y < 0 || x >= w - 0.5 || y >= h - 0.5;
+}
+
+} // namespace
+
+StartupState::StartupState(ParvoxEngine* engine)
+    : EngineState(engine), rotator(fullTurn), lastUpdateTime(engine->getCurrentTick())
+{
+    logoImage = ImageManager::loadImagebyURL("images/cv1.png", true);
+    startupSound.load("resources/startup.wav");
+}
+
+int StartupState::populateScreen()
+{
+    startupSound.open();
+    startupSound.play();
+    engine->clearObjectSlots(true);
+    engine->resizeObjectSlots(static_cast<int>(std::size(glowingKeys)));
+    int slot = 0;
+    for (const PlacedText& key : glowingKeys) {
+        engine->putObjectAt(slot++, new GlowingTextObject(engine, key.x, key.y, key.text, glowMin, glowMax));
+    }
+    engine->setNotifyObjectsOfKeys(false);
+    return 0;
+}
+
+void StartupState::paintStateBackground()
+{
+    engine->fillBackgroundSurface(0);
+    bannerImage = ImageManager::loadImagebyURL("images/CVBanner.png", true);
+    PixelSurface* background = engine->backgroundSurface();
+    bannerImage.drawImageArea(background, 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
+    for (const PlacedText& label : menuLabels) {
+        background->drawTextString(label.x, label.y, label.text, white);
+    }
+}
+
+void StartupState::closeMenu()
+{
+    startupSound.stop();
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+}
+
+void StartupState::keyDown(int keyCode)
+{
+    switch (keyCode) {
+    case keyEnter:
+        closeMenu();
+        engine->goToZoomInFirst();
+        break;
+    case keyI:
+        closeMenu();
+        engine->goToInstructions();
+        break;
+    case keyC:
+        closeMenu();
+        engine->goToControls();
+        break;
+    case keyH:
+        closeMenu();
+        engine->goToHighScores();
+        break;
+    case keyEscape:
+        closeMenu();
+        engine->stopWithExitCode(0);
+        break;
+    case keyL:
+        startupSound.stop();
+        if (!engine->loadSavedGame()) {
+            startupSound.open();
+            startupSound.play();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void StartupState::update(int currentTime)
+{
+    rotator.rotation -= (currentTime - lastUpdateTime) / msPerLogoTurn * fullTurn;
+    if (rotator.rotation < 0) {
+        rotator.rotation = fullTurn;
+    }
+    engine->requestFullRedraw();
+    drawLogos();
+    lastUpdateTime = currentTime;
+}
+
+void StartupState::drawLogos()
+{
+    PixelSurface* background = engine->backgroundSurface();
+    background->beginDrawing();
+    for (const LogoPlace& place : logoPlaces) {
+        logoImage.drawImageMapped(engine, background, place.x, place.y, logoImage.getWidth(), logoImage.getHeight(),
+                                  this);
+    }
+    background->endDrawing();
+}
+
+bool StartupState::mapTargetPoint(double& x, double& y, const ImageRef& image)
+{
+    const double w = image.getWidth();
+    const double h = image.getHeight();
+    if (isOutsidePicture(x, y, w, h)) {
+        return false;
+    }
+    const double dx = x - w * 0.5;
+    const double dy = y - h * 0.5;
+    const double a = rotator.rotation;
+    x = std::cos(a) * dx - std::sin(a) * dy + w * 0.5;
+    y = std::cos(a) * dy + std::sin(a) * dx + h * 0.5;
+    return !isOutsidePicture(x, y, w, h);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "display/CoordinateMapping.h"
+#include "display/ImageRef.h"
+#include "game/EngineState.h"
+#include "game/SoundCue.h"
+
+/// The title screen and main menu: banner, two turning logos, glowing menu keys and the start-up tune.
+/// The state is also the mapping that turns its logo.
+class StartupState : public EngineState, public CoordinateMapping
+{
+public:
+    explicit StartupState(ParvoxEngine* engine);
+
+    /// Starts the tune and puts up the glowing menu keys.
+    int populateScreen() override;
+    /// Draws the banner and the menu labels on black.
+    void paintStateBackground() override;
+    /// Enter, I, C, H, L and Esc: the menu actions.
+    void keyDown(int keyCode) override;
+    /// Turns the logos by the elapsed game time and stamps them into the background.
+    void update(int currentTime) override;
+
+    /// Turns the target point about the picture's centre by the logo's angle.
+    bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
+
+    double logoRotation() const { return rotator.rotation; }
+    int lastUpdate() const { return lastUpdateTime; }
+    const SoundCue& sound() const { return startupSound; }
+
+private:
+    void closeMenu();
+    void drawLogos();
+
+    ImageRef bannerImage;
+    ImageRef logoImage;
+    CoordinateMappingRotate rotator;
+    int lastUpdateTime;
+    SoundCue startupSound;
+};

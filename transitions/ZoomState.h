@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/FilterPointsScaling.h"
+#include "engine/FilterPointsTranslation.h"
+#include "game/EngineState.h"
+#include "game/SoundCue.h"
+
+/// Common part of the zoom transitions: one level picture zoomed about the window centre for one second, done
+/// entirely with a translation and a scaling filter installed in front of the engine's clip filter.
+class ZoomState : public EngineState
+{
+public:
+    static constexpr int zoomSteps = 20;
+    static constexpr int zoomDuration = 1000;
+
+    const FilterPointsScaling& scaling() const { return zoomScaling; }
+    const FilterPointsTranslation& translation() const { return zoomTranslation; }
+    int startTime() const { return zoomStartTime; }
+    int stepsDone() const { return zoomStepsDone; }
+    const SoundCue& sound() const { return zoomSound; }
+
+    /// Magnifies by one about the window centre.
+    void zoomInStep();
+    /// Reduces by one about the window centre.
+    void zoomOutStep();
+
+    /// "images/level<n>background.png" for level index 0 to 3.
+    static std::string levelPictureName(int level);
+
+protected:
+    ZoomState(ParvoxEngine* engine, const char* soundFile);
+
+    /// Starts the sound, installs the filter chain on both surfaces and shows the picture as the only object.
+    void showPicture(const std::string& fileName);
+    /// Steps due by now (one per full 50 ms since the first update); false while the zoom has not finished.
+    /// The first update only records the start time.
+    bool advanceZoom(int currentTime, bool magnify);
+    /// Stops the sound and deletes the picture, ready to hand over.
+    void finish();
+    void resetRun();
+
+private:
+    FilterPointsScaling zoomScaling;
+    FilterPointsTranslation zoomTranslation;
+    int zoomStartTime = 0; ///< game time of the first update; 0 = not started
+    int zoomStepsDone = 0;
+    SoundCue zoomSound;
+};
