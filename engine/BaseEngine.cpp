@@ -1,0 +1,430 @@
+#include "engine/BaseEngine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL_ttf.h>
+
+#include "engine/DisplayableObject.h"
+#include "engine/KeySlots.h"
+
+namespace
+{
+constexpr int windowPositionX = 10;
+constexpr int windowPositionY = 40;
+constexpr unsigned int defaultBackgroundColour = 0xffff00;
+constexpr Uint32 redMask = 0x00FF0000;
+constexpr Uint32 greenMask = 0x0000FF00;
+constexpr Uint32 blueMask = 0x000000FF;
+constexpr Uint32 alphaMask = 0xFF000000;
+
+// The handlers stop the fonts and SDL at process exit; registering them once is enough however many engines a
+// process starts.
+void registerExitHandlers()
+{
+    static bool registered = false;
+    if (registered)
+    {
+        TTF_Init();
+        return;
+    }
+    registered = true;
+    std::atexit(mydebug);
+    std::atexit(SDL_Quit);
+    TTF_Init();
+    std::atexit(TTF_Quit);
+}
+} // namespace
+
+void mydebug()
+{
+    std::printf("Ended normally (output from mydebug() function)\n");
+}
+
+BaseEngine::VideoSession::~VideoSession()
+{
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+BaseEngine::BaseEngine()
+    : foreground(this), background(this), foregroundPtr(&foreground), backgroundPtr(&background)
+{
+}
+
+// The members go in reverse order: surfaces, texture, renderer and window, then SDL video, then the fonts
+// (each printing its release line), and last the object list deletes the objects it owns.
+BaseEngine::~BaseEngine() = default;
+
+int BaseEngine::initialise(const char* caption, int width, int height, const char* fontFileName, int fontPointSize)
+{
+    m_windowWidth = width;
+    m_windowHeight = height;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+    {
+        std::fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    videoSession.started = true;
+    registerExitHandlers();
+
+    fontCache.openPendingFonts();
+    if (fontFileName && fontFileName[0] != '\0')
+        m_defaultFont = fontCache.fontFor(fontFileName, fontPointSize);
+
+    createDisplayWindow(caption);
+    createPixelSurfaces();
+
+    keyStates = std::make_unique<unsigned char[]>(keyStateSlotCount);
+    std::memset(keyStates.get(), 0, keyStateSlotCount);
+
+    buildInitialScene();
+    return 0;
+}
+
+int BaseEngine::runMainLoop()
+{
+    while (exitCode == -1)
+    {
+        atIterationStart();
+        SDL_Event event;
+        if (waitForEvents && SDL_WaitEvent(&event) && !handleEvent(event))
+            return 0;
+        while (SDL_PollEvent(&event))
+        {
+            if (!handleEvent(event))
+                return 0;
+        }
+        afterEventPump();
+        currentTick = static_cast<int>(SDL_GetTicks());
+        if (isTickDue())
+        {
+            beforeObjectAdvance();
+            advanceAllObjects(gameClock());
+            afterObjectAdvance();
+        }
+        beforeScreenRefresh();
+        refreshScreen();
+    }
+    return 0;
+}
+
+bool BaseEngine::isKeyDown(int keyCode) const
+{
+    return keyStates && keyStates[keyCodeToSlot(keyCode)] != 0;
+}
+
+void BaseEngine::requestFullRedraw()
+{
+    fullRedrawPending = true;
+    redrawPending = true;
+}
+
+void BaseEngine::requestAreaRedraw(int x, int y, int w, int h)
+{
+    FilterPoints* f = foregroundPtr->getFilter();
+    int marginX = f ? f->virtualToScreenX(1) - f->virtualToScreenX(0) : 1;
+    int marginY = f ? f->virtualToScreenY(1) - f->virtualToScreenY(0) : 1;
+    if (marginX < 1)
+        marginX = 1;
+    if (marginY < 1)
+        marginY = 1;
+    auto toScreenX = [f](int v) { return f ? f->virtualToScreenX(v) : v; };
+    auto toScreenY = [f](int v) { return f ? f->virtualToScreenY(v) : v; };
+
+    if (x < virtualRedrawArea.minX)
+    {
+        virtualRedrawArea.minX = x - marginX;
+        screenRedrawArea.minX = toScreenX(virtualRedrawArea.minX);
+    }
+    if (y < virtualRedrawArea.minY)
+    {
+        virtualRedrawArea.minY = y - marginY;
+        screenRedrawArea.minY = toScreenY(virtualRedrawArea.minY);
+    }
+    if (x + w > virtualRedrawArea.maxX)
+    {
+        virtualRedrawArea.maxX = x + w + marginX;
+        screenRedrawArea.maxX = toScreenX(virtualRedrawArea.maxX);
+    }
+    if (y + h > virtualRedrawArea.maxY)
+    {
+        virtualRedrawArea.maxY = y + h + marginY;
+        screenRedrawArea.maxY = toScreenY(virtualRedrawArea.maxY);
+    }
+    redrawPending = true;
+}
+
+void BaseEngine::repaintBackground()
+{
+    backgroundPtr->beginDrawing();
+    paintBackgroundSurface();
+    backgroundPtr->endDrawing();
+    requestFullRedraw();
+}
+
+void BaseEngine::freezeGameClock()
+{
+    pauseStartTick = currentTick;
+    requestFullRedraw();
+}
+
+void BaseEngine::thawGameClock()
+{
+    // Thawing a clock that is not frozen would add a bogus pause.
+    if (pauseStartTick >= 0)
+        pausedTotal += currentTick - pauseStartTick;
+    pauseStartTick = -1;
+    requestFullRedraw();
+}
+
+bool BaseEngine::filterPixel(PixelSurface*, int& x, int& y, int&)
+{
+    if (x < 0 || x >= m_windowWidth || y < 0 || y >= m_windowHeight)
+        return false;
+    if (redrawPending && !fullRedrawPending)
+    {
+        return x >= screenRedrawArea.minX && x <= screenRedrawArea.maxX && y >= screenRedrawArea.minY &&
+               y <= screenRedrawArea.maxY;
+    }
+    return true;
+}
+
+unsigned int BaseEngine::clearObjectSlots(bool deleteOwned)
+{
+    return DisplayableObjectContainer::clearObjectSlots(deleteOwned);
+}
+
+void BaseEngine::handleKeyRelease(int)
+{
+}
+
+void BaseEngine::handleKeyPress(int)
+{
+}
+
+void BaseEngine::handleMouseMotion(int, int)
+{
+}
+
+void BaseEngine::handleButtonPress(int, int, int)
+{
+}
+
+void BaseEngine::handleButtonRelease(int, int, int)
+{
+}
+
+void BaseEngine::handleRawButtonPress(int, int, int)
+{
+}
+
+void BaseEngine::handleRawButtonRelease(int, int, int)
+{
+}
+
+void BaseEngine::handleWheel(int, int, unsigned int, unsigned int)
+{
+}
+
+void BaseEngine::handleFinger(unsigned int, unsigned int, std::int64_t, std::int64_t, float, float, float, float, float)
+{
+}
+
+int BaseEngine::buildInitialScene()
+{
+    backgroundPtr->beginDrawing();
+    paintBackgroundSurface();
+    backgroundPtr->endDrawing();
+    rebuildObjects();
+    return 0;
+}
+
+void BaseEngine::createDisplayWindow(const char* caption)
+{
+    window.reset(
+        SDL_CreateWindow(caption, windowPositionX, windowPositionY, m_windowWidth, m_windowHeight, 0));
+    renderer.reset(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
+    texture.reset(renderer ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                               m_windowWidth, m_windowHeight)
+                           : nullptr);
+}
+
+void BaseEngine::createPixelSurfaces()
+{
+    foreground.setSDLSurface(
+        SDL_CreateRGBSurface(0, m_windowWidth, m_windowHeight, 32, redMask, greenMask, blueMask, alphaMask));
+    background.setSDLSurface(
+        SDL_CreateRGBSurface(0, m_windowWidth, m_windowHeight, 32, redMask, greenMask, blueMask, alphaMask));
+}
+
+void BaseEngine::releaseResources()
+{
+}
+
+void BaseEngine::handleUnclaimedPress(int, int, int, int, int)
+{
+}
+
+void BaseEngine::paintBackgroundSurface()
+{
+    fillBackgroundSurface(defaultBackgroundColour);
+}
+
+void BaseEngine::beforeObjectsPainted()
+{
+}
+
+void BaseEngine::afterObjectsPainted()
+{
+}
+
+void BaseEngine::atIterationStart()
+{
+}
+
+void BaseEngine::afterEventPump()
+{
+}
+
+void BaseEngine::beforeObjectAdvance()
+{
+}
+
+void BaseEngine::afterObjectAdvance()
+{
+}
+
+void BaseEngine::beforeScreenRefresh()
+{
+}
+
+bool BaseEngine::isTickDue()
+{
+    if (tickInterval < minimumTickInterval)
+        tickInterval = minimumTickInterval;
+    if (currentTick < nextUpdateTick)
+        return false;
+    nextUpdateTick = currentTick + tickInterval;
+    return true;
+}
+
+void BaseEngine::refreshScreen()
+{
+    if (!redrawPending)
+        return;
+    foregroundPtr->beginDrawing();
+    backgroundPtr->beginDrawing();
+    if (fullRedrawPending)
+    {
+        copyWholeBackground();
+    }
+    else
+    {
+        copyBackgroundArea(screenRedrawArea.minX, screenRedrawArea.minY, screenRedrawArea.maxX - screenRedrawArea.minX,
+                           screenRedrawArea.maxY - screenRedrawArea.minY);
+    }
+    frameDrawStart();
+    beforeObjectsPainted();
+    paintAllObjects();
+    afterObjectsPainted();
+    frameDrawEnd();
+    backgroundPtr->endDrawing();
+    foregroundPtr->endDrawing();
+
+    SDL_Surface* frame = foregroundPtr->getSDLSurface();
+    if (texture && renderer && frame)
+    {
+        SDL_UpdateTexture(texture.get(), nullptr, frame->pixels, frame->pitch);
+        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer.get());
+    }
+    redrawPending = false;
+    fullRedrawPending = false;
+    resetRedrawAreas();
+}
+
+void BaseEngine::resetRedrawAreas()
+{
+    virtualRedrawArea = {resetAreaLimit, resetAreaLimit, -resetAreaLimit, -resetAreaLimit};
+    screenRedrawArea = virtualRedrawArea;
+}
+
+void BaseEngine::frameDrawStart()
+{
+}
+
+void BaseEngine::frameDrawEnd()
+{
+}
+
+void BaseEngine::fillBackgroundSurface(unsigned int colour)
+{
+    const SDL_Rect whole{0, 0, m_windowWidth, m_windowHeight};
+    backgroundPtr->fillSurfaceRect(&whole, colour);
+}
+
+void BaseEngine::copyWholeBackground()
+{
+    foregroundPtr->copyAllFrom(*backgroundPtr);
+}
+
+void BaseEngine::copyBackgroundArea(int x, int y, int w, int h)
+{
+    foregroundPtr->copyAreaFrom(*backgroundPtr, x, y, w, h, 0, 0);
+}
+
+int BaseEngine::gameClock()
+{
+    return (pauseStartTick >= 0 ? pauseStartTick : currentTick) - pausedTotal;
+}
+
+int BaseEngine::rebuildObjects()
+{
+    markObjectsChanged();
+    clearObjectSlots(true);
+    return 0;
+}
+
+void BaseEngine::paintAllObjects()
+{
+    walkObjects([](DisplayableObject* object, int) { object->paint(); }, 0);
+}
+
+void BaseEngine::advanceAllObjects(int time)
+{
+    walkObjects([](DisplayableObject* object, int now) { object->advance(now); }, time);
+}
+
+// Each object present is called at most once; when a call changes the list the walk starts again from the first
+// slot and skips the objects already visited, so no walk touches a slot that has gone.
+void BaseEngine::walkObjects(void (*visit)(DisplayableObject*, int), int time)
+{
+    for (DisplayableObject* object : objects)
+    {
+        if (object)
+            object->visitedThisPass = false;
+    }
+    objectsChanged = false;
+    size_t index = 0;
+    while (index < objects.size())
+    {
+        DisplayableObject* object = objects[index];
+        if (object)
+        {
+            if (!object->visitedThisPass)
+            {
+                object->visitedThisPass = true;
+                visit(object, time);
+            }
+            if (objectsChanged)
+            {
+                objectsChanged = false;
+                index = 0;
+                continue;
+            }
+        }
+        ++index;
+    }
+}

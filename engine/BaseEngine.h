@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <SDL.h>
+
+#include "engine/DisplayableObjectContainer.h"
+#include "engine/FilterPoints.h"
+#include "engine/FontCache.h"
+#include "engine/PixelSurface.h"
+#include "engine/SdlHandles.h"
+
+class FontEntry;
+
+/// Exit handler registered by initialise: prints the closing diagnostic line.
+void mydebug();
+
+/// A rectangle of pending redraw; empty while min is larger than max.
+struct RedrawArea
+{
+    int minX;
+    int minY;
+    int maxX;
+    int maxY;
+};
+
+/// The engine base: owns the window, the paced main loop, the game clock, the two pixel surfaces, the fonts and the
+/// object list. As a filter it is the engine clip filter, the last link of every surface's chain.
+///
+/// Fields that share a name with an accessor carry an m_ prefix (m_windowWidth, m_windowHeight, m_mouseX, m_mouseY,
+/// m_defaultFont); every other field keeps its plain name.
+class BaseEngine : public DisplayableObjectContainer, public FilterPoints
+{
+public:
+    static constexpr int defaultTickInterval = 10;
+    static constexpr int minimumTickInterval = 8;
+    static constexpr int fontCacheCapacity = 20;
+
+    BaseEngine();
+    ~BaseEngine() override;
+    BaseEngine(const BaseEngine&) = delete;
+    BaseEngine& operator=(const BaseEngine&) = delete;
+
+    /// Starts SDL video, the exit handlers, the fonts, the window and surfaces, then builds the first scene.
+    /// Returns 0, or 1 when SDL video cannot start.
+    int initialise(const char* caption, int width, int height, const char* fontFileName, int fontPointSize);
+    /// Pumps events, advances the objects every tickInterval ms and refreshes the screen until exitCode is set or a
+    /// quit event arrives. Returns 0.
+    int runMainLoop();
+    /// Dispatches one SDL event to the handlers; false only for a quit event.
+    bool handleEvent(const SDL_Event& event);
+    bool isKeyDown(int keyCode) const;
+    /// Ends the main loop after the current iteration.
+    void stopWithExitCode(int code) { exitCode = code; }
+    void requestFullRedraw();
+    /// Grows the pending redraw area by this virtual rectangle plus one virtual pixel on every side.
+    void requestAreaRedraw(int x, int y, int w, int h);
+    /// Repaints the background surface through paintBackgroundSurface() and asks for a full redraw.
+    void repaintBackground();
+    void freezeGameClock();
+    void thawGameClock();
+    bool isGameClockFrozen() const { return pauseStartTick >= 0; }
+
+    PixelSurface* foregroundSurface() const { return foregroundPtr; }
+    PixelSurface* backgroundSurface() const { return backgroundPtr; }
+    int windowWidth() const { return m_windowWidth; }
+    int windowHeight() const { return m_windowHeight; }
+    int mouseX() const { return m_mouseX; }
+    int mouseY() const { return m_mouseY; }
+    FontEntry* defaultFont() const { return m_defaultFont; }
+    FontCache& getFontCache() { return fontCache; }
+
+    void setNotifyObjectsOfKeys(bool on) { notifyObjectsOfKeys = on; }
+    void setNotifyObjectsOfMouse(bool on) { notifyObjectsOfMouse = on; }
+    void setOfferPressTopFirst(bool on) { offerPressTopFirst = on; }
+    void setOfferPressBottomFirst(bool on) { offerPressBottomFirst = on; }
+    void setTickInterval(int interval) { tickInterval = interval; }
+    void setWaitForEvents(bool on) { waitForEvents = on; }
+
+    int getCurrentTick() const { return currentTick; }
+    int getTickInterval() const { return tickInterval; }
+    int getExitCode() const { return exitCode; }
+    bool isRedrawPending() const { return redrawPending; }
+    bool isFullRedrawPending() const { return fullRedrawPending; }
+    const RedrawArea& getVirtualRedrawArea() const { return virtualRedrawArea; }
+    const RedrawArea& getScreenRedrawArea() const { return screenRedrawArea; }
+    int getPressX() const { return pressX; }
+    int getPressY() const { return pressY; }
+    int getReleaseX() const { return releaseX; }
+    int getReleaseY() const { return releaseY; }
+
+    /// Engine clip filter: keeps points inside the window and, while only a partial redraw is pending, inside its area.
+    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) override;
+
+    /// Empties every slot, deleting owned objects when deleteOwned; returns the slot count.
+    unsigned int clearObjectSlots(bool deleteOwned) override;
+    /// Runs on key release, after the key state is cleared and before objects hear of it.
+    virtual void handleKeyRelease(int keyCode);
+    /// Runs on key press and every repeat, after the key state is set and before objects hear of it.
+    virtual void handleKeyPress(int keyCode);
+    /// Runs on mouse motion with the virtual position, before objects hear of it.
+    virtual void handleMouseMotion(int x, int y);
+    /// Runs on a button press with the virtual position, before objects hear of it or are offered it.
+    virtual void handleButtonPress(int button, int x, int y);
+    /// Runs on a button release with the virtual position, before objects hear of it.
+    virtual void handleButtonRelease(int button, int x, int y);
+    /// Runs first on a button press, with the window position before any filter conversion.
+    virtual void handleRawButtonPress(int button, int screenX, int screenY);
+    /// Runs first on a button release, with the window position before any filter conversion.
+    virtual void handleRawButtonRelease(int button, int screenX, int screenY);
+    /// Runs on a mouse wheel event.
+    virtual void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp);
+    /// Runs on a finger down, up or motion event with SDL's values.
+    virtual void handleFinger(unsigned int eventType, unsigned int timestamp, std::int64_t touchId,
+                              std::int64_t fingerId, float x, float y, float dx, float dy, float pressure);
+    /// Last step of initialise: paints the background and builds the object list; result ignored.
+    virtual int buildInitialScene();
+    /// Creates the window, renderer and streaming texture during initialise.
+    virtual void createDisplayWindow(const char* caption);
+    /// Creates the SDL surfaces of the foreground and background during initialise.
+    virtual void createPixelSurfaces();
+    /// Hook for a subclass to drop resources early; nothing calls it and the default does nothing.
+    virtual void releaseResources();
+    /// Runs when a button press was offered to the objects and none claimed it.
+    virtual void handleUnclaimedPress(int button, int screenX, int screenY, int x, int y);
+    /// Paints the background surface (already open for drawing); the default fills it yellow.
+    virtual void paintBackgroundSurface();
+    /// Runs during a refresh after the background copy, before the objects are painted; may draw on the foreground.
+    virtual void beforeObjectsPainted();
+    /// Runs during a refresh after the objects are painted; may draw on the foreground.
+    virtual void afterObjectsPainted();
+    /// Runs at the start of every main-loop iteration, before the events.
+    virtual void atIterationStart();
+    /// Runs after the events of an iteration have been handled.
+    virtual void afterEventPump();
+    /// Runs on a due update step, before the objects advance.
+    virtual void beforeObjectAdvance();
+    /// Runs on a due update step, after the objects advanced.
+    virtual void afterObjectAdvance();
+    /// Runs every iteration just before the refresh; may request redraws or change screens.
+    virtual void beforeScreenRefresh();
+    /// Whether the update step is due at currentTick; schedules the next one when it is.
+    virtual bool isTickDue();
+    /// Rebuilds and presents the picture when a redraw was requested.
+    virtual void refreshScreen();
+    /// Runs during a refresh just after the background copy, before beforeObjectsPainted.
+    virtual void frameDrawStart();
+    /// Runs during a refresh after afterObjectsPainted, before the surfaces are closed.
+    virtual void frameDrawEnd();
+    /// Fills the whole background surface, bypassing the filters.
+    virtual void fillBackgroundSurface(unsigned int colour);
+    /// Copies the whole background surface to the foreground.
+    virtual void copyWholeBackground();
+    /// Copies one rectangle (window coordinates) of the background to the foreground.
+    virtual void copyBackgroundArea(int x, int y, int w, int h);
+    /// Milliseconds of game time: ticks minus the time spent frozen.
+    virtual int gameClock();
+    /// Marks the list changed and clears it with deletion; returns 0.
+    virtual int rebuildObjects();
+    /// Calls paint() once on every object, restarting the walk whenever the list changes.
+    virtual void paintAllObjects();
+    /// Calls advance(time) once on every object, restarting the walk whenever the list changes.
+    virtual void advanceAllObjects(int time);
+
+protected:
+    static constexpr int initialAreaLimit = 1073741823;
+    static constexpr int resetAreaLimit = 16777215;
+
+    void resetRedrawAreas();
+
+    bool notifyObjectsOfKeys = false;
+    bool notifyObjectsOfMouse = false;
+    bool offerPressTopFirst = false;
+    bool offerPressBottomFirst = false;
+    bool fullRedrawPending = true;
+    RedrawArea virtualRedrawArea{initialAreaLimit, initialAreaLimit, -initialAreaLimit, -initialAreaLimit};
+    RedrawArea screenRedrawArea{initialAreaLimit, initialAreaLimit, -initialAreaLimit, -initialAreaLimit};
+    int currentTick = 0;
+    int pausedTotal = 0;
+    int nextUpdateTick = 0;
+    int pauseStartTick = -1;
+    int tickInterval = defaultTickInterval;
+    int exitCode = -1;
+    std::unique_ptr<unsigned char[]> keyStates;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    bool redrawPending = true;
+    int pressX = 0;
+    int pressY = 0;
+    int releaseX = 0;
+    int releaseY = 0;
+    int m_mouseX = 0;
+    int m_mouseY = 0;
+    FontCache fontCache;
+    FontEntry* m_defaultFont = nullptr;
+    bool waitForEvents = false;
+
+private:
+    // Balances initialise's SDL video start; declared before the window so it is released after it.
+    struct VideoSession
+    {
+        bool started = false;
+        ~VideoSession();
+    };
+
+    void walkObjects(void (*visit)(DisplayableObject*, int), int time);
+    void dispatchButtonPress(const SDL_MouseButtonEvent& button);
+    void dispatchButtonRelease(const SDL_MouseButtonEvent& button);
+    int toVirtualX(int screenX) const;
+    int toVirtualY(int screenY) const;
+
+    VideoSession videoSession;
+
+protected:
+    WindowHandle window;
+    RendererHandle renderer;
+    TextureHandle texture;
+    PixelSurface foreground;
+    PixelSurface background;
+    PixelSurface* foregroundPtr;
+    PixelSurface* backgroundPtr;
+};

@@ -1,0 +1,151 @@
+#include "engine/BaseEngine.h"
+
+#include "engine/DisplayableObject.h"
+#include "engine/KeySlots.h"
+
+namespace
+{
+// Some systems deliver a stray press at (0, 0) as the window opens; the very first press there is dropped.
+bool firstPressNotSeen = true;
+
+// Calls the handler on every non-null object, first to last; an object list that shrinks meanwhile is tolerated.
+template <typename Call>
+void tellEveryObject(const std::vector<DisplayableObject*>& objects, Call call)
+{
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (DisplayableObject* object = objects[i])
+            call(object);
+    }
+}
+} // namespace
+
+int BaseEngine::toVirtualX(int screenX) const
+{
+    FilterPoints* f = foregroundPtr->getFilter();
+    return f ? f->screenToVirtualX(screenX) : screenX;
+}
+
+int BaseEngine::toVirtualY(int screenY) const
+{
+    FilterPoints* f = foregroundPtr->getFilter();
+    return f ? f->screenToVirtualY(screenY) : screenY;
+}
+
+bool BaseEngine::handleEvent(const SDL_Event& event)
+{
+    if (firstPressNotSeen && event.type == SDL_MOUSEBUTTONDOWN)
+    {
+        firstPressNotSeen = false;
+        if (event.button.x == 0 && event.button.y == 0)
+            return true;
+    }
+
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        return false;
+    case SDL_KEYDOWN:
+    {
+        const int key = event.key.keysym.sym;
+        if (keyStates)
+            keyStates[keyCodeToSlot(key)] = 1;
+        handleKeyPress(key);
+        if (notifyObjectsOfKeys)
+            tellEveryObject(objects, [key](DisplayableObject* object) { object->handleKeyPress(key); });
+        break;
+    }
+    case SDL_KEYUP:
+    {
+        const int key = event.key.keysym.sym;
+        if (keyStates)
+            keyStates[keyCodeToSlot(key)] = 0;
+        handleKeyRelease(key);
+        if (notifyObjectsOfKeys)
+            tellEveryObject(objects, [key](DisplayableObject* object) { object->handleKeyRelease(key); });
+        break;
+    }
+    case SDL_MOUSEMOTION:
+    {
+        m_mouseX = toVirtualX(event.motion.x);
+        m_mouseY = toVirtualY(event.motion.y);
+        handleMouseMotion(m_mouseX, m_mouseY);
+        if (notifyObjectsOfMouse)
+        {
+            const int x = m_mouseX;
+            const int y = m_mouseY;
+            tellEveryObject(objects, [x, y](DisplayableObject* object) { object->handleMouseMotion(x, y); });
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        dispatchButtonPress(event.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        dispatchButtonRelease(event.button);
+        break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event.wheel.x, event.wheel.y, event.wheel.which, event.wheel.timestamp);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        handleFinger(event.tfinger.type, event.tfinger.timestamp, event.tfinger.touchId, event.tfinger.fingerId,
+                     event.tfinger.x, event.tfinger.y, event.tfinger.dx, event.tfinger.dy, event.tfinger.pressure);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void BaseEngine::dispatchButtonPress(const SDL_MouseButtonEvent& button)
+{
+    const int b = button.button;
+    handleRawButtonPress(b, button.x, button.y);
+    pressX = toVirtualX(button.x);
+    pressY = toVirtualY(button.y);
+    handleButtonPress(b, pressX, pressY);
+    const int x = pressX;
+    const int y = pressY;
+    if (notifyObjectsOfMouse)
+        tellEveryObject(objects, [b, x, y](DisplayableObject* object) { object->handleButtonPress(b, x, y); });
+
+    bool claimed = false;
+    if (offerPressBottomFirst)
+    {
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (objects[i] && objects[i]->claimButtonPress(b, x, y))
+            {
+                claimed = true;
+                break;
+            }
+        }
+    }
+    if (offerPressTopFirst)
+    {
+        for (size_t i = objects.size(); i-- > 0;)
+        {
+            if (i >= objects.size())
+                continue;
+            if (objects[i] && objects[i]->claimButtonPress(b, x, y))
+                return;
+        }
+    }
+    if (!claimed)
+        handleUnclaimedPress(b, button.x, button.y, x, y);
+}
+
+void BaseEngine::dispatchButtonRelease(const SDL_MouseButtonEvent& button)
+{
+    const int b = button.button;
+    handleRawButtonRelease(b, button.x, button.y);
+    releaseX = toVirtualX(button.x);
+    releaseY = toVirtualY(button.y);
+    handleButtonRelease(b, releaseX, releaseY);
+    const int x = releaseX;
+    const int y = releaseY;
+    if (notifyObjectsOfMouse)
+        tellEveryObject(objects, [b, x, y](DisplayableObject* object) { object->handleButtonRelease(b, x, y); });
+}

@@ -1,0 +1,116 @@
+#include "engine/DisplayableObject.h"
+
+#include "engine/BaseEngine.h"
+
+DisplayableObject::DisplayableObject(int x, int y, BaseEngine* engine, int width, int height, bool topLeftOrigin)
+    : engine(engine),
+      posX(x),
+      posY(y),
+      drawOffsetX(topLeftOrigin ? 0 : -(width / 2)),
+      drawOffsetY(topLeftOrigin ? 0 : -(height / 2)),
+      drawWidth(width),
+      drawHeight(height)
+{
+    keepInsideWindow();
+}
+
+DisplayableObject::DisplayableObject(BaseEngine* engine, int width, int height, bool topLeftOrigin)
+    : DisplayableObject(0, 0, engine, width, height, topLeftOrigin)
+{
+}
+
+DisplayableObject::~DisplayableObject() = default;
+
+void DisplayableObject::paint()
+{
+    if (!isVisible || !engine)
+        return;
+    PixelSurface* surface = engine->foregroundSurface();
+    const int left = getDrawLeft();
+    const int top = getDrawTop();
+    for (int x = left; x < left + drawWidth; ++x)
+    {
+        for (int y = top; y < top + drawHeight; ++y)
+            surface->plotPixel(x, y, colour);
+    }
+}
+
+void DisplayableObject::advance(int)
+{
+}
+
+int DisplayableObject::handleMessage(int, int, int)
+{
+    return 0;
+}
+
+bool DisplayableObject::ownedByContainer()
+{
+    return containerOwns;
+}
+
+bool DisplayableObject::containsPoint(int x, int y)
+{
+    const int left = getDrawLeft();
+    const int top = getDrawTop();
+    return x >= left && x < left + drawWidth && y >= top && y < top + drawHeight;
+}
+
+void DisplayableObject::placeTopLeft(int x, int y)
+{
+    posX = x - drawOffsetX;
+    posY = y - drawOffsetY;
+}
+
+void DisplayableObject::handleKeyRelease(int)
+{
+}
+
+void DisplayableObject::handleKeyPress(int)
+{
+}
+
+void DisplayableObject::handleMouseMotion(int, int)
+{
+}
+
+void DisplayableObject::handleButtonPress(int, int, int)
+{
+}
+
+void DisplayableObject::handleButtonRelease(int, int, int)
+{
+}
+
+bool DisplayableObject::claimButtonPress(int, int, int)
+{
+    return false;
+}
+
+void DisplayableObject::keepInsideWindow()
+{
+    if (!engine)
+        return;
+    const int width = engine->windowWidth();
+    const int height = engine->windowHeight();
+    if (getDrawLeft() < 0)
+        posX = -drawOffsetX;
+    else if (getDrawLeft() + drawWidth >= width)
+        posX = width - drawWidth - drawOffsetX;
+    if (getDrawTop() < 0)
+        posY = -drawOffsetY;
+    else if (getDrawTop() + drawHeight >= height)
+        posY = height - drawHeight - drawOffsetY;
+}
+
+void DisplayableObject::requestScreenRedraw()
+{
+    if (engine)
+        engine->requestFullRedraw();
+}
+
+void DisplayableObject::requestOwnAreaRedraw()
+{
+    if (engine)
+        engine->requestAreaRedraw(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
+}

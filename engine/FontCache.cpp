@@ -1,0 +1,69 @@
+#include "engine/FontCache.h"
+
+#include <cstdio>
+#include <cstring>
+
+FontEntry::FontEntry(const char* fileName, int pointSize) : fileName(fileName), pointSize(pointSize)
+{
+}
+
+bool FontEntry::open()
+{
+    if (!font)
+        font.reset(TTF_OpenFont(fileName.c_str(), pointSize));
+    return font != nullptr;
+}
+
+FontCache::FontCache()
+{
+    entries.reserve(initialCapacity);
+}
+
+FontCache::~FontCache()
+{
+    for (const auto& entry : entries)
+    {
+        if (entry->font)
+        {
+            std::printf("Free font: %d point %s\n", entry->pointSize, entry->fileName.c_str());
+            entry->font.reset();
+        }
+    }
+}
+
+void FontCache::openPendingFonts()
+{
+    loadingEnabled = true;
+    for (const auto& entry : entries)
+        entry->open();
+}
+
+FontEntry* FontCache::fontFor(const char* fileName, int pointSize)
+{
+    for (const auto& entry : entries)
+    {
+        if (entry->pointSize == pointSize && entry->fileName == fileName)
+            return entry.get();
+    }
+    if (count + 1 > capacity)
+    {
+        capacity += capacityStep;
+        entries.reserve(static_cast<size_t>(capacity));
+    }
+    std::printf("Loading font: %d point %s\n", pointSize, fileName);
+    entries.push_back(std::make_unique<FontEntry>(fileName, pointSize));
+    ++count;
+    FontEntry* entry = entries.back().get();
+    if (loadingEnabled)
+        entry->open();
+    if (!entry->getTTFFont())
+        std::printf("Font loading failed.\n");
+    return entry;
+}
+
+FontEntry* FontCache::getEntry(int index) const
+{
+    if (index < 0 || index >= count)
+        return nullptr;
+    return entries[static_cast<size_t>(index)].get();
+}

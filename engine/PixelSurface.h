@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/SdlHandles.h"
+
+class BaseEngine;
+class FilterPoints;
+class FontEntry;
+
+/// A window-sized 32-bit drawing surface; every pixel a primitive draws passes through its point-filter chain.
+class PixelSurface
+{
+public:
+    /// The filter starts as the engine's clip filter (none when engine is null).
+    explicit PixelSurface(BaseEngine* engine);
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
+
+    /// Takes ownership of the SDL surface to draw on (made by the engine's createPixelSurfaces).
+    void setSDLSurface(SDL_Surface* surface);
+    SDL_Surface* getSDLSurface() const { return sdlSurface.get(); }
+
+    /// Replaces the head of the filter chain (null draws unfiltered).
+    void setFilter(FilterPoints* newFilter) { filter = newFilter; }
+    FilterPoints* getFilter() const { return filter; }
+
+    int getSurfaceWidth() const;
+    int getSurfaceHeight() const;
+    int getLockDepth() const { return lockDepth; }
+    /// The stored pixel at surface position (x, y), or 0 outside the surface.
+    std::uint32_t getPixel(int x, int y) const;
+
+    void beginDrawing();
+    void endDrawing();
+
+    /// Stores colour | 0xFF000000 at (x, y) without filtering; reports and skips a position outside the surface.
+    void setPixelChecked(int x, int y, int colour);
+    /// Draws one pixel at virtual (x, y) through the filter chain.
+    void plotPixel(int x, int y, int colour);
+
+    /// Copies all pixel memory of a surface of the same size and format.
+    void copyAllFrom(const PixelSurface& source);
+    /// Copies the w by h block read at (x + dx, y + dy) of source to (x, y), clipped to the surface.
+    void copyAreaFrom(const PixelSurface& source, int x, int y, int w, int h, int dx, int dy);
+
+    void fillRectangleArea(int x1, int y1, int x2, int y2, int colour);
+    void drawLineSegment(double x1, double y1, double x2, double y2, int colour);
+    void drawWideLine(double x1, double y1, double x2, double y2, int colour, int width);
+    void fillTriangleArea(double x1, double y1, double x2, double y2, double x3, double y3, int colour);
+    void fillBetweenEdges(double xa, double xb, double ya1, double yb1, double ya2, double yb2, int colour);
+    /// Draws text with its top-left at (x, y); a null font means the engine's default font.
+    void drawTextString(int x, int y, const char* text, int colour, FontEntry* font = nullptr);
+
+    /// SDL_FillRect of rect (whole surface when null) with colour | 0xFF000000, bypassing the filters.
+    void fillSurfaceRect(const SDL_Rect* rect, std::uint32_t colour);
+
+private:
+    bool mustLock() const;
+    void plotColumn(int x, int fromY, int toY, int colour);
+
+    FilterPoints* filter = nullptr;
+    int lockDepth = 0;
+    SurfaceHandle sdlSurface;
+    BaseEngine* engine = nullptr;
+};
