@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,8 @@ public:
     int getMinesLeft() const { return minesLeft; }
     double getVelocityX() const { return velocityX; }
     double getVelocityY() const { return velocityY; }
-    const Ship* getShip() const { return ship; }
-    const Ship* getThrustShip() const { return thrustShip; }
+    const Ship* getShip() const { return ship.get(); }
+    const Ship* getThrustShip() const { return thrustShip.get(); }
     const std::vector<Virus*>& getLiveViruses() const { return liveViruses; }
     const std::vector<Missile*>& getLiveMissiles() const { return liveMissiles; }
     const std::vector<Mine*>& getLiveMines() const { return liveMines; }
@@ -125,8 +126,8 @@ private:
     int thrustShownTime = 0;
     int lastThrustTime = 0;
     int lastFireTime = 0;
-    Ship* ship = nullptr;
-    Ship* thrustShip = nullptr;
+    std::unique_ptr<Ship> ship;
+    std::unique_ptr<Ship> thrustShip;
     int minesLeft = 0;
     int score = 0;
     int lives = livesAtStart;

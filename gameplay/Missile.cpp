@@ -1,0 +1,78 @@
+#include "gameplay/Missile.h"
+
+#include <cmath>
+
+#include "display/GameImageObject.h"
+#include "engine/BaseEngine.h"
+#include "gameplay/CollisionCallbacks.h"
+
+Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engine, int x, int y,
+                 int launcherWidth, int launcherHeight)
+    : DisplayableObject(x, y, engine, boxWidth, boxHeight, true),
+      callbacks(callbacks),
+      heading(heading),
+      exactX(x),
+      exactY(y),
+      tipX(0.0),
+      tipY(0.0),
+      velocityX(std::sin(heading) * speed),
+      velocityY(std::cos(heading) * speed),
+      launcherWidth(launcherWidth),
+      launcherHeight(launcherHeight)
+{
+    // Until its first paint a missile would otherwise test from the window's corner.
+    const Point front = frontPoint();
+    tipX = front.x;
+    tipY = front.y;
+}
+
+Missile::Point Missile::frontPoint() const
+{
+    const double halfHeight = launcherHeight * 0.5;
+    const double centreX = exactX + launcherWidth * 0.5;
+    const double centreY = exactY + halfHeight;
+    return {centreX - halfHeight * std::sin(heading), centreY - halfHeight * std::cos(heading)};
+}
+
+void Missile::paint()
+{
+    const Point front = frontPoint();
+    const double rearX = front.x + lineLength * std::sin(heading);
+    const double rearY = front.y + lineLength * std::cos(heading);
+    tipX = front.x;
+    tipY = front.y;
+    engine->foregroundSurface()->drawWideLine(static_cast<int>(front.x), static_cast<int>(front.y),
+                                              static_cast<int>(rearX), static_cast<int>(rearY), lineColour,
+                                              drawWidth);
+}
+
+void Missile::advance(int currentTime)
+{
+    if (exactX < 0 || exactY < 0 || exactX > engine->windowWidth() || exactY > engine->windowHeight()) {
+        callbacks->missileGone(this);
+        return;
+    }
+    const int last = lastUpdateTime;
+    lastUpdateTime = currentTime;
+    if (last == 0) {
+        return;
+    }
+    const double seconds = (currentTime - last) / 1000.0;
+    exactX -= velocityX * seconds;
+    exactY -= velocityY * seconds;
+    posX = static_cast<int>(exactX) - drawOffsetX;
+    posY = static_cast<int>(exactY) - drawOffsetY;
+}
+
+bool Missile::collidesWith(GameImageObject& virus)
+{
+    const double radius = virus.getDrawWidth() * 0.5;
+    const double dx = tipX - (virus.getExactX() + radius);
+    const double dy = tipY - (virus.getExactY() + virus.getDrawHeight() * 0.5);
+    return radius >= std::sqrt(dx * dx + dy * dy);
+}
+
+void Missile::onCollision()
+{
+    callbacks->missileHit(this);
+}

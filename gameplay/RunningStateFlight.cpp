@@ -1,0 +1,170 @@
+// Level play, per update tick: the ship's flight, missile launches and mines.
+#include "gameplay/RunningState.h"
+
+#include <cmath>
+
+#include <SDL.h>
+
+#include "game/ParvoxEngine.h"
+#include "gameplay/Mine.h"
+#include "gameplay/Missile.h"
+#include "gameplay/Ship.h"
+#include "gameplay/Virus.h"
+
+namespace {
+
+constexpr double fullTurn = 6.283185307179586;
+constexpr double turnStep = 0.04;
+constexpr double thrustImpulse = 16.0;
+constexpr int thrustInterval = 50;
+constexpr int thrustShownFor = 250;
+constexpr int fireInterval = 250;
+constexpr int keyFire = ' ';
+// A new mine is laid just below and to the right of the ship's corner.
+constexpr int mineOffsetX = 25;
+constexpr int mineOffsetY = 30;
+
+} // namespace
+
+void RunningState::update(int currentTime)
+{
+    flyShip(currentTime);
+    if (engine->isKeyDown(keyFire) && currentTime > lastFireTime + fireInterval) {
+        launchMissile(currentTime);
+    }
+    engine->requestFullRedraw();
+}
+
+void RunningState::flyShip(int currentTime)
+{
+    if (lastUpdateTime != 0) {
+        const double seconds = (currentTime - lastUpdateTime) / 1000.0;
+        const double vx = velocityX;
+        const double vy = velocityY;
+        // The current changes the velocity once per tick, whatever the tick's length.
+        velocityX += currentPerLevel[levelIndex][0];
+        velocityY += currentPerLevel[levelIndex][1];
+        moveShip(seconds, vx, vy);
+    }
+    lastUpdateTime = currentTime;
+    if (thrustShownTime > 0 && currentTime - thrustShownTime > thrustShownFor) {
+        thrustShownTime = 0;
+        ship->setVisible(true);
+        thrustShip->setVisible(false);
+    }
+    turnShip();
+    thrustShipForward(currentTime);
+}
+
+void RunningState::moveShip(double seconds, double vx, double vy)
+{
+    const double width = ship->getDrawWidth();
+    const double height = ship->getDrawHeight();
+    const double windowW = engine->windowWidth();
+    const double windowH = engine->windowHeight();
+    double x = ship->getExactX() - vx * seconds;
+    double y = ship->getExactY() - vy * seconds;
+    // One edge per tick: a ship leaving across a corner wraps its x now and its y on a later tick.
+    if (x <= -width) {
+        x = windowW;
+    } else if (y <= -height) {
+        y = windowH;
+    } else if (x >= windowW) {
+        x = -width;
+    } else if (y >= windowH) {
+        y = -height;
+    }
+    placeShips(x, y);
+}
+
+void RunningState::turnShip()
+{
+    if (engine->isKeyDown(SDLK_LEFT)) {
+        double angle = ship->getRotation() + turnStep;
+        if (angle >= fullTurn) {
+            angle = 0.0;
+        }
+        setShipAngle(angle);
+    } else if (engine->isKeyDown(SDLK_RIGHT)) {
+        double angle = ship->getRotation();
+        if (angle == 0.0) {
+            angle = fullTurn;
+        }
+        angle -= turnStep;
+        // Turning right past 0 comes round from a full turn, so the angle stays within one turn.
+        if (angle < 0.0) {
+            angle += fullTurn;
+        }
+        setShipAngle(angle);
+    }
+}
+
+void RunningState::thrustShipForward(int currentTime)
+{
+    if (!engine->isKeyDown(SDLK_UP) || currentTime <= lastThrustTime + thrustInterval) {
+        return;
+    }
+    const double angle = ship->getRotation();
+    thrustShip->setRotation(angle);
+    velocityX += std::sin(angle) * thrustImpulse;
+    velocityY += std::cos(angle) * thrustImpulse;
+    ship->setVisible(false);
+    thrustShip->setVisible(true);
+    thrustShownTime = currentTime;
+    lastThrustTime = currentTime;
+    engine->requestFullRedraw();
+}
+
+void RunningState::setShipAngle(double angle)
+{
+    ship->setRotation(angle);
+    thrustShip->setRotation(angle);
+    engine->requestFullRedraw();
+}
+
+void RunningState::placeShips(double x, double y)
+{
+    ship->moveTo(x, y);
+    thrustShip->moveTo(x, y);
+}
+
+void RunningState::resetShip()
+{
+    placeShips(shipStartX, shipStartY);
+    ship->setRotation(0.0);
+    thrustShip->setRotation(0.0);
+    ship->setVisible(true);
+    thrustShip->setVisible(false);
+    velocityX = 0.0;
+    velocityY = 0.0;
+    lastUpdateTime = 0;
+    thrustShownTime = 0;
+    lastThrustTime = 0;
+    lastFireTime = 0;
+}
+
+void RunningState::launchMissile(int currentTime)
+{
+    missileSound.restart();
+    auto* missile = new Missile(ship->getRotation(), this, engine, ship->getPosX(), ship->getPosY(),
+                                ship->getDrawWidth(), ship->getDrawHeight());
+    liveMissiles.push_back(missile);
+    engine->addObject(missile);
+    addToEveryVirus(missile);
+    lastFireTime = currentTime;
+}
+
+void RunningState::layMine()
+{
+    mineDropSound.play();
+    auto* mine = new Mine(this, engine, Mine::imageFileName, ship->getPosX() + mineOffsetX,
+                          ship->getPosY() + mineOffsetY, true, 0, true, true, true);
+    liveMines.push_back(mine);
+    // Under the ship: take the ships out, add the mine, put the ships back on top.
+    removeShipsFromEngine();
+    engine->addObject(mine);
+    addShipsToEngine();
+    engine->markObjectsChanged();
+    --minesLeft;
+    addToEveryVirus(mine);
+}

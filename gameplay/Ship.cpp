@@ -1,0 +1,29 @@
+#include "gameplay/Ship.h"
+
+#include "gameplay/CollisionCallbacks.h"
+
+Ship::Ship(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
+           bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
+    : CollidableGameImageObject(engine, url, x, y, transparencyOn, transparentColour, isDraggable, useTopLeft,
+                                visible),
+      callbacks(callbacks)
+{
+}
+
+bool Ship::collidesWith(GameImageObject& virus)
+{
+    return circlesMeet(virus);
+}
+
+void Ship::onCollision()
+{
+    callbacks->shipHit(this);
+}
+
+void Ship::moveTo(double x, double y)
+{
+    exactX = x;
+    exactY = y;
+    posX = static_cast<int>(x) - drawOffsetX;
+    posY = static_cast<int>(y) - drawOffsetY;
+}
