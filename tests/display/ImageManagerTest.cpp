@@ -1,0 +1,208 @@
+#include "display/ImageManager.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "DisplayTestSupport.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace
+{
+constexpr std::uint32_t opaqueRed = 0xFFFF0000;
+constexpr std::uint32_t opaqueGreen = 0xFF00FF00;
+
+std::string loadLine(const std::string& name)
+{
+    return "\t\t+++ Load image: " + name + "\n";
+}
+
+std::string failureLines(const std::string& name)
+{
+    return loadLine(name) + "Failed to load image " + name + "\n"
+           + "ImageManager::getImagePtrbyURL() : Failed to load image " + name + "\n";
+}
+
+bool writePlain(const std::string& name, std::uint32_t colour)
+{
+    return writePng(name, 3, 2, [colour](int, int) { return colour; });
+}
+
+class ImageManagerTest : public TempFolderTest
+{
+protected:
+    ImageManager& cache() { return *ImageManager::getInstance(); }
+};
+
+TEST_F(ImageManagerTest, SharesOneDecodedCopyWhileAHandleLives)
+{
+    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+
+    CaptureStdout();
+    const ImageRef first = cache().getImageRefbyURL("sprite.png", true, false);
+    const ImageRef second = cache().getImageRefbyURL("sprite.png", true, false);
+    const auto raw = cache().getImagePtrbyURL("sprite.png", false, false);
+    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+
+    ASSERT_TRUE(first.hasImage());
+    EXPECT_EQ(raw.use_count(), 3);
+    EXPECT_EQ(second.getWidth(), 3);
+    EXPECT_EQ(second.getHeight(), 2);
+    EXPECT_EQ(first.getPixelColour(2, 1), 0xFF0000);
+}
+
+TEST_F(ImageManagerTest, NamesAreKeysAsGivenSoAnotherSpellingDecodesAgain)
+{
+    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    const auto plain = cache().getImagePtrbyURL("sprite.png", true, false);
+
+    CaptureStdout();
+    const auto dotted = cache().getImagePtrbyURL("./sprite.png", true, false);
+    EXPECT_EQ(GetCapturedStdout(), loadLine("./sprite.png"));
+    ASSERT_TRUE(dotted);
+    EXPECT_NE(plain.get(), dotted.get());
+}
+
+TEST_F(ImageManagerTest, PictureNotKeptIsDecodedAfreshOnceItsLastHandleIsGone)
+{
+    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    cache().getImageRefbyURL("sprite.png", true, false);
+    ASSERT_TRUE(writePlain("sprite.png", opaqueGreen));
+
+    CaptureStdout();
+    const ImageRef again = cache().getImageRefbyURL("sprite.png", true, false);
+    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+    EXPECT_EQ(again.getPixelColour(0, 0), 0x00FF00);
+}
+
+TEST_F(ImageManagerTest, KeptPictureOutlivesItsHandlesAndIsNotReloaded)
+{
+    ASSERT_TRUE(writePlain("banner.png", opaqueRed));
+    ImageManager::loadImagebyURL("banner.png", true);
+    ASSERT_TRUE(writePlain("banner.png", opaqueGreen));
+
+    CaptureStdout();
+    const ImageRef again = ImageManager::loadImagebyURL("banner.png", true);
+    const ImageRef asSprite = cache().getImageRefbyURL("banner.png", false, false);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(again.getPixelColour(0, 0), 0xFF0000);
+    EXPECT_EQ(asSprite.getPixelColour(0, 0), 0xFF0000);
+}
+
+TEST_F(ImageManagerTest, AskingToKeepAPictureAlreadyLoadedLeavesItNotKept)
+{
+    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    {
+        const ImageRef loose = cache().getImageRefbyURL("sprite.png", true, false);
+        CaptureStdout();
+        const ImageRef kept = cache().getImageRefbyURL("sprite.png", true, true);
+        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_TRUE(kept.hasImage());
+    }
+
+    CaptureStdout();
+    cache().getImageRefbyURL("sprite.png", true, true);
+    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+}
+
+TEST_F(ImageManagerTest, LookupWithoutLoadingFindsNothingAndPrintsNothing)
+{
+    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+
+    CaptureStdout();
+    const auto raw = cache().getImagePtrbyURL("sprite.png", false, true);
+    const ImageRef handle = cache().getImageRefbyURL("sprite.png", false, true);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_FALSE(raw);
+    EXPECT_FALSE(handle.hasImage());
+}
+
+TEST_F(ImageManagerTest, AlphaIsBlendedOntoBlackAndEveryPixelMadeOpaque)
+{
+    // Transparent red corners, a half-transparent white pixel, opaque green elsewhere.
+    ASSERT_TRUE(writePng("sprite.png", 4, 4, [](int x, int y) -> std::uint32_t {
+        const bool corner = (x == 0 || x == 3) && (y == 0 || y == 3);
+        if (corner)
+            return 0x00FF0000;
+        if (x == 1 && y == 1)
+            return 0x80FFFFFF;
+        return opaqueGreen;
+    }));
+
+    const auto raw = cache().getImagePtrbyURL("sprite.png", true, false);
+    ASSERT_TRUE(raw);
+    for (const auto& [x, y] : {std::pair{0, 0}, {3, 0}, {0, 3}, {3, 3}}) {
+        SCOPED_TRACE(testing::Message() << "corner " << x << "," << y);
+        EXPECT_EQ(raw->getPixel(x, y), 0xFF000000u);
+    }
+    EXPECT_EQ(raw->getPixel(2, 1), opaqueGreen);
+    const std::uint32_t half = raw->getPixel(1, 1);
+    EXPECT_EQ(half & 0xFF000000u, 0xFF000000u);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 0x80, 2);
+    EXPECT_EQ(half & 0xFF, (half >> 16) & 0xFF);
+}
+
+struct FailureCase
+{
+    const char* label;
+    const char* name;
+    const char* content; // written as the file's bytes; null leaves the file missing
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.label;
+}
+
+class ImageManagerFailureTest : public ImageManagerTest,
+                                public testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ImageManagerFailureTest, ReportsBothLinesRecordsNothingAndRetriesNextTime)
+{
+    const FailureCase& failure = GetParam();
+    if (failure.content)
+        std::ofstream(failure.name) << failure.content;
+
+    CaptureStdout();
+    const ImageRef handle = cache().getImageRefbyURL(failure.name, true, true);
+    EXPECT_EQ(GetCapturedStdout(), failureLines(failure.name));
+    EXPECT_FALSE(handle.hasImage());
+    EXPECT_EQ(handle.getWidth(), 0);
+    EXPECT_EQ(handle.getHeight(), 0);
+    EXPECT_EQ(handle.getPixelColour(0, 0), -1);
+
+    CaptureStdout();
+    cache().getImageRefbyURL(failure.name, true, true);
+    EXPECT_EQ(GetCapturedStdout(), failureLines(failure.name));
+
+    // Once the file is good, the same name loads: nothing of the failure was cached.
+    ASSERT_TRUE(writePlain(failure.name, opaqueRed));
+    CaptureStdout();
+    const ImageRef repaired = cache().getImageRefbyURL(failure.name, true, true);
+    EXPECT_EQ(GetCapturedStdout(), loadLine(failure.name));
+    EXPECT_EQ(repaired.getPixelColour(0, 0), 0xFF0000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, ImageManagerFailureTest,
+    testing::Values(FailureCase{"MissingFile", "missing.png", nullptr},
+                    FailureCase{"NotAPicture", "notes.png", "these are words, not pixels"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+TEST_F(ImageManagerTest, ReleaseDropsKeptPicturesButHandlesStillHeldStayValid)
+{
+    ASSERT_TRUE(writePlain("banner.png", opaqueRed));
+    const ImageRef held = ImageManager::loadImagebyURL("banner.png", true);
+
+    ImageManager::releaseInstance();
+
+    EXPECT_EQ(held.getPixelColour(1, 1), 0xFF0000);
+    CaptureStdout();
+    ImageManager::loadImagebyURL("banner.png", true);
+    EXPECT_EQ(GetCapturedStdout(), loadLine("banner.png"));
+}
+} // namespace
