@@ -24,6 +24,7 @@ public:
     void keyDown(int keyCode) override;
 
     int getLevelIndex() const { return levelIndex; }
+    const SoundCue& getLevelSound(int level) const { return levelSounds[level]; }
 
 private:
     bool hasLevel() const { return levelIndex >= 0 && levelIndex < levelCount; }

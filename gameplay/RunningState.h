@@ -94,6 +94,10 @@ public:
     const std::vector<Virus*>& getDeadViruses() const { return deadViruses; }
     const std::vector<Mine*>& getDeadMines() const { return deadMines; }
     const std::vector<Missile*>& getDeadMissiles() const { return deadMissiles; }
+    const SoundCue& getMissileSound() const { return missileSound; }
+    const SoundCue& getPopSound() const { return popSound; }
+    const SoundCue& getExplosionSound() const { return explosionSound; }
+    const SoundCue& getMineDropSound() const { return mineDropSound; }
 
 private:
     void flyShip(int currentTime);

@@ -1,0 +1,148 @@
+#include "GameplayTestSupport.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "display/ImageManager.h"
+#include "game/SoundCue.h"
+#include "gameplay/RunningState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const gameplayData[] = {"images/ship2.png", "images/ship2thrust.png", "images/mine2.png",
+                                    "resources/missile.wav", "resources/pop.wav", "resources/ExplosionShip.wav",
+                                    "resources/MineDrop.wav"};
+
+} // namespace
+
+bool writeSpritePicture(const std::string& fileName, int width, int height, int colour)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_FillRect(surface, nullptr, 0xFF000000u | static_cast<Uint32>(colour));
+    const bool saved = IMG_SavePNG(surface, fileName.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+std::vector<std::string> RecordingCallbacks::names() const
+{
+    std::vector<std::string> result;
+    for (const Report& report : reports) {
+        result.push_back(report.what);
+    }
+    return result;
+}
+
+void SpriteTest::SetUp()
+{
+    previousFolder = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "parvox-sprites-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+    folder = buffer.data();
+    fs::current_path(folder);
+    fs::create_directory("images");
+    ASSERT_TRUE(writeSpritePicture("images/ship2.png", shipSize, shipSize, 0x40a0ff));
+    ASSERT_TRUE(writeSpritePicture("images/cv1.png", virusSize, virusSize, 0x30ff30));
+    ASSERT_TRUE(writeSpritePicture("images/mine2.png", mineSize, mineSize, 0xff8000));
+    engine = std::make_unique<BaseEngine>();
+    ASSERT_EQ(engine->initialise("sprites", windowWidth, windowHeight, "", 0), 0);
+}
+
+void SpriteTest::TearDown()
+{
+    engine.reset();
+    ImageManager::releaseInstance();
+    fs::current_path(previousFolder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+void RunningStateTest::SetUp()
+{
+    GameTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    for (const char* name : gameplayData) {
+        if (!fs::exists(name)) {
+            GTEST_SKIP() << "the game data is not made yet (" << name << " is missing)";
+        }
+    }
+    startGame();
+}
+
+RunningState& RunningStateTest::running() const
+{
+    return *engine->runningState();
+}
+
+RunningState& RunningStateTest::playLevel(int levelIndex)
+{
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+    engine->goToRunning(levelIndex);
+    return running();
+}
+
+void RunningStateTest::holdKey(int keyCode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = keyCode;
+    engine->handleEvent(event);
+}
+
+void RunningStateTest::releaseKey(int keyCode)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.keysym.sym = keyCode;
+    engine->handleEvent(event);
+}
+
+void RunningStateTest::mouseButton(bool down, int x, int y)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    engine->handleEvent(event);
+}
+
+void RunningStateTest::mouseMotion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    engine->handleEvent(event);
+}
+
+void RunningStateTest::writeSave(const std::string& text)
+{
+    writeFile("SavedGame.txt", text);
+}
+
+bool RunningStateTest::isPlaying(const SoundCue& cue)
+{
+    return cue.deviceId() != 0 && SDL_GetAudioDeviceStatus(cue.deviceId()) == SDL_AUDIO_PLAYING;
+}
+
+bool RunningStateTest::isOpen(const SoundCue& cue)
+{
+    return cue.deviceId() != 0 && SDL_GetAudioDeviceStatus(cue.deviceId()) != SDL_AUDIO_STOPPED;
+}
