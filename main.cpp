@@ -4,7 +4,8 @@
 
 #include <SDL.h>
 
-#include "engine/BaseEngine.h"
+#include "display/ImageManager.h"
+#include "game/ParvoxEngine.h"
 
 namespace
 {
@@ -24,10 +25,12 @@ int main(int, char**)
 
     int result = 0;
     {
-        BaseEngine engine;
+        ParvoxEngine engine;
         result = engine.initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize);
         if (result == 0)
             result = engine.runMainLoop();
     }
+    // Pictures kept for the whole run go last, once nothing can draw them any more.
+    ImageManager::releaseInstance();
     return result;
 }
