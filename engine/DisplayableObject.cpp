@@ -87,20 +87,26 @@ bool DisplayableObject::claimButtonPress(int, int, int)
     return false;
 }
 
+namespace
+{
+// Pulls one axis of the drawn box onto [0, limit): the far edge first, then the near edge, so a box larger than the
+// window always ends with its near edge at 0 wherever it started.
+int positionInside(int position, int offset, int size, int limit)
+{
+    if (position + offset + size >= limit)
+        position = limit - size - offset;
+    if (position + offset < 0)
+        position = -offset;
+    return position;
+}
+} // namespace
+
 void DisplayableObject::keepInsideWindow()
 {
     if (!engine)
         return;
-    const int width = engine->windowWidth();
-    const int height = engine->windowHeight();
-    if (getDrawLeft() < 0)
-        posX = -drawOffsetX;
-    else if (getDrawLeft() + drawWidth >= width)
-        posX = width - drawWidth - drawOffsetX;
-    if (getDrawTop() < 0)
-        posY = -drawOffsetY;
-    else if (getDrawTop() + drawHeight >= height)
-        posY = height - drawHeight - drawOffsetY;
+    posX = positionInside(posX, drawOffsetX, drawWidth, engine->windowWidth());
+    posY = positionInside(posY, drawOffsetY, drawHeight, engine->windowHeight());
 }
 
 void DisplayableObject::requestScreenRedraw()
