@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/StartupState.h"
+#include "support/GameTestSupport.h"
+
+namespace {
+
+using ParvoxEngineFilesTest = GameTest;
+
+std::string tableText(const std::vector<HighScoreEntry>& table)
+{
+    std::string text;
+    for (const HighScoreEntry& entry : table) {
+        text += entry.initials + " " + std::to_string(entry.score) + "\n";
+    }
+    return text;
+}
+
+struct TextFileCase
+{
+    const char* name;
+    const char* content;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ParvoxEngineFilesTest, TextFilesKeepEveryLineVerbatim)
+{
+    const TextFileCase cases[] = {
+        {"two lines", "First line\nsecond  line \n", {"First line", "second  line "}},
+        {"no final line break", "one\ntwo", {"one", "two"}},
+        {"empty file", "", {}},
+        {"empty lines kept", "\n\nthird\n", {"", "", "third"}},
+        {"carriage returns dropped", "one\r\ntwo\r\n", {"one", "two"}},
+    };
+    for (const TextFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("resources/Instructions.txt", c.content);
+        writeFile("resources/WinGame.txt", c.content);
+        writeFile("resources/LoseGame.txt", c.content);
+        startGame();
+        EXPECT_EQ(engine->instructionLines, c.lines);
+        EXPECT_EQ(engine->winGameLines, c.lines);
+        EXPECT_EQ(engine->loseGameLines, c.lines);
+        engine.reset();
+    }
+}
+
+struct MissingTextCase
+{
+    const char* file;
+    const char* message;
+};
+
+TEST_F(ParvoxEngineFilesTest, MissingTextFileStopsTheSetUpWithItsMessage)
+{
+    const MissingTextCase cases[] = {
+        {"resources/Instructions.txt", "Error Can't open instructions file\n"},
+        {"resources/WinGame.txt", "Error Can't open win game text file\n"},
+        {"resources/LoseGame.txt", "Error Can't open lose game text file\n"},
+    };
+    for (const MissingTextCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile("HighScores.txt", "ABC 1200\n");
+        std::filesystem::remove(c.file);
+        ::testing::internal::CaptureStderr();
+        startGame();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+        // The set-up stopped: the menu is current but has neither table, objects nor tune.
+        EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+        EXPECT_TRUE(engine->highScores.empty());
+        EXPECT_EQ(engine->getObjectCount(), 0);
+        engine.reset();
+        writeFile(c.file, "back again\n");
+    }
+}
+
+struct HighScoreReadCase
+{
+    const char* name;
+    const char* content;
+    std::vector<HighScoreEntry> expected;
+    const char* errorLine; ///< null when nothing is to be reported
+};
+
+TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
+{
+    const HighScoreReadCase cases[] = {
+        {"two entries", "ABC 1200\nQX 350\n", {{"ABC", 1200}, {"QX", 350}}, nullptr},
+        {"last entry without line break", "ABC 1200", {{"ABC", 1200}}, nullptr},
+        {"any whitespace between fields", "ABC\t1200\n\n  QX\n350\n", {{"ABC", 1200}, {"QX", 350}}, nullptr},
+        {"six entries keep five", "A 6\nB 5\nC 4\nD 3\nE 2\nF 1\n",
+         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}}, nullptr},
+        {"garbage after five entries ignored", "A 6\nB 5\nC 4\nD 3\nE 2\nbad bad\n",
+         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}}, nullptr},
+        {"empty file", "", {}, nullptr},
+        {"largest score", "MAX 4294967295\n", {{"MAX", 4294967295u}}, nullptr},
+        {"score not a number", "ABC 100\nXYZ abc\n", {{"ABC", 100}}, "line 2"},
+        {"negative score", "ABC -5\n", {}, "line 1"},
+        {"score too large", "ABC 100\nBIG 4294967296\n", {{"ABC", 100}}, "line 2"},
+        {"initials without score", "ABC 100\nXYZ\n", {{"ABC", 100}}, "line 2"},
+        {"score with trailing letters", "ABC 12x\n", {}, "line 1"},
+    };
+    startGame();
+    for (const HighScoreReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("HighScores.txt", c.content);
+        ::testing::internal::CaptureStderr();
+        engine->readHighScores();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(tableText(engine->highScores), tableText(c.expected));
+        if (c.errorLine == nullptr) {
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
+            EXPECT_NE(errors.find(c.errorLine), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+    }
+}
+
+TEST_F(ParvoxEngineFilesTest, MissingHighScoreFileIsAnEmptyTableSilently)
+{
+    writeFile("HighScores.txt", "ABC 100\n");
+    startGame();
+    std::filesystem::remove("HighScores.txt");
+    ::testing::internal::CaptureStderr();
+    engine->readHighScores();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(engine->highScores.empty());
+}
+
+struct AddScoreCase
+{
+    const char* name;
+    const char* before;
+    std::uint32_t score;
+    const char* after;
+};
+
+TEST_F(ParvoxEngineFilesTest, AddedScoreTakesItsPlaceAndTheFileIsRewritten)
+{
+    const AddScoreCase cases[] = {
+        {"empty table", "", 10, "NEW 10\n"},
+        {"equal score goes after the older one", "AAA 900\nBBB 500\nCCC 100\n", 500,
+         "AAA 900\nBBB 500\nNEW 500\nCCC 100\n"},
+        {"best score on top of a full table", "A 5\nB 4\nC 3\nD 2\nE 1\n", 9, "NEW 9\nA 5\nB 4\nC 3\nD 2\n"},
+        {"lowest score on a short table", "A 5\nB 4\n", 1, "A 5\nB 4\nNEW 1\n"},
+        {"lower than a full table: same five rows", "A   5\nB 4\nC 3\nD 2\nE 1", 1, "A 5\nB 4\nC 3\nD 2\nE 1\n"},
+        {"six lines in the file leave five", "A 6\nB 5\nC 4\nD 3\nE 2\nF 1\n", 4, "A 6\nB 5\nC 4\nNEW 4\nD 3\n"},
+    };
+    for (const AddScoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("HighScores.txt", c.before);
+        startGame();
+        engine->score = c.score;
+        engine->addHighScore("NEW");
+        EXPECT_EQ(readFile("HighScores.txt"), c.after);
+        EXPECT_EQ(tableText(engine->highScores), c.after);
+        EXPECT_FALSE(std::filesystem::exists("HighScores.txt.tmp"));
+        engine.reset();
+    }
+}
+
+TEST_F(ParvoxEngineFilesTest, FailedWriteKeepsTheOldFileAndTheNewTableAndSaysSo)
+{
+    writeFile("HighScores.txt", "AAA 900\n");
+    startGame();
+    // The temporary file cannot be made where a folder of that name stands.
+    std::filesystem::create_directory("HighScores.txt.tmp");
+    engine->score = 1000;
+    ::testing::internal::CaptureStderr();
+    engine->addHighScore("NEW");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
+    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+    EXPECT_EQ(tableText(engine->highScores), "NEW 1000\nAAA 900\n");
+}
+
+TEST_F(ParvoxEngineFilesTest, ScoreAddedAfterAStoppedSetUpKeepsTheSavedTable)
+{
+    writeFile("HighScores.txt", "AAA 900\nBBB 500\n");
+    std::filesystem::remove("resources/LoseGame.txt");
+    ::testing::internal::CaptureStderr();
+    startGame();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(engine->highScores.empty());
+    engine->score = 700;
+    engine->addHighScore("NEW");
+    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\nNEW 700\nBBB 500\n");
+}
+
+} // namespace
