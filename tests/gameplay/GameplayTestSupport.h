@@ -10,7 +10,7 @@
 #include "engine/BaseEngine.h"
 #include "gameplay/CollisionCallbacks.h"
 #include "gameplay/VirusCallbacks.h"
-#include "GameTestSupport.h"
+#include "support/GameTestSupport.h"
 
 class RunningState;
 class SoundCue;
