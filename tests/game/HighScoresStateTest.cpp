@@ -1,0 +1,171 @@
+#include <string>
+
+#include <SDL.h>
+
+#include "game/HighScoresState.h"
+#include "game/StartupState.h"
+#include "game/WinGameState.h"
+#include "support/GameTestSupport.h"
+
+namespace {
+
+constexpr int highlight = 0xFFF200;
+constexpr int white = 0xFFFFFF;
+constexpr int rowYs[] = {250, 300, 350, 400, 450};
+
+class HighScoresStateTest : public GameTest
+{
+protected:
+    /// Starts the game with this table and opens the high-score screen as the end of a game would.
+    HighScoresState* showTable(const char* table, std::uint32_t finalScore)
+    {
+        writeFile("HighScores.txt", table);
+        startGame();
+        // Leave the menu through a silent screen first: the dummy audio driver opens one device at a time,
+        // and every real way into this screen has stopped the previous screen's sound.
+        pressKey('c');
+        engine->score = finalScore;
+        engine->goToHighScores();
+        return engine->highScoresState();
+    }
+
+    /// Pixels of the colour in the score column of the row at y.
+    int scorePixels(int y, int colour) const { return countColour(false, colour, 550, y, 750, y + 40); }
+    int initialsPixels(int y, int colour) const { return countColour(false, colour, 350, y, 500, y + 40); }
+};
+
+struct EntryRowCase
+{
+    const char* name;
+    const char* table;
+    std::uint32_t score;
+    int entryRowY; ///< 0: no row offered
+};
+
+class HighScoresEntryRowTest : public HighScoresStateTest, public ::testing::WithParamInterface<EntryRowCase>
+{
+};
+
+TEST_P(HighScoresEntryRowTest, OffersTheRowWhereTheScoreWillGo)
+{
+    const EntryRowCase& c = GetParam();
+    HighScoresState* screen = showTable(c.table, c.score);
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
+    EXPECT_EQ(screen->entryRow(), c.entryRowY);
+
+    for (int y : rowYs) {
+        SCOPED_TRACE(y);
+        const bool isEntryRow = y == c.entryRowY;
+        EXPECT_EQ(scorePixels(y, highlight) > 0, isEntryRow);
+        if (isEntryRow) {
+            EXPECT_EQ(scorePixels(y, white), 0);
+        }
+    }
+    // The tune plays only for a new entry.
+    const SDL_AudioDeviceID device = screen->sound().deviceId();
+    ASSERT_NE(device, 0u);
+    EXPECT_EQ(SDL_GetQueuedAudioSize(device) > 0, c.entryRowY != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HighScoresEntryRowTest,
+    ::testing::Values(EntryRowCase{"ZeroScoreEmptyTable", "", 0, 0},
+                      EntryRowCase{"FirstScoreEmptyTable", "", 100, 250},
+                      EntryRowCase{"BelowAnEqualScore", "AAA 900\nBBB 500\nCCC 100\n", 500, 350},
+                      EntryRowCase{"AfterAShortTable", "AAA 900\nBBB 800\nCCC 700\n", 100, 400},
+                      EntryRowCase{"LastRowOfAFullTable", "A 900\nB 800\nC 700\nD 600\nE 500\n", 550, 450},
+                      EntryRowCase{"EqualToTheLastOfAFullTable", "A 900\nB 800\nC 700\nD 600\nE 500\n", 500, 0},
+                      EntryRowCase{"TopOfAFullTable", "A 900\nB 800\nC 700\nD 600\nE 500\n", 1000, 250}),
+    [](const ::testing::TestParamInfo<EntryRowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HighScoresStateTest, TableRowsMoveDownBelowTheEntryRow)
+{
+    // 900, 500, 100 with 500 to place: the old 100 is shown a row lower, at rank 4, and rank 5 is empty.
+    showTable("AAA 900\nBBB 500\nCCC 100\n", 500);
+    EXPECT_GT(scorePixels(400, white), 0);
+    EXPECT_EQ(scorePixels(450, white), 0);
+    EXPECT_EQ(initialsPixels(450, white), 0);
+}
+
+TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
+{
+    HighScoresState* screen = showTable("", 500);
+    pressKey(keyEnter); // nothing typed yet: Enter does nothing
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
+
+    const int keys[] = {'a', '1', 'b', keyEscape, 'c', 'd', SDLK_UP, ' '};
+    for (int key : keys) {
+        pressKey(key);
+    }
+    EXPECT_EQ(screen->initials(), "ABC");
+    pressKey(keyBackspace);
+    EXPECT_EQ(screen->initials(), "AB");
+    pressKey(keyDelete);
+    EXPECT_EQ(screen->initials(), "A");
+    pressKey('z');
+    EXPECT_EQ(screen->initials(), "AZ");
+    EXPECT_GT(initialsPixels(250, highlight), 0);
+    EXPECT_EQ(initialsPixels(250, white), 0);
+
+    pressKey(keyEnter);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(readFile("HighScores.txt"), "AZ 500\n");
+    EXPECT_EQ(engine->score, 0u);
+    EXPECT_EQ(screen->sound().deviceId(), 0u);
+}
+
+TEST_F(HighScoresStateTest, BackspaceOnEmptyInitialsAndLettersWithoutEntryDoNothing)
+{
+    HighScoresState* screen = showTable("A 900\nB 800\nC 700\nD 600\nE 500\n", 100);
+    pressKey('a');
+    pressKey(keyBackspace);
+    EXPECT_EQ(screen->initials(), "");
+    pressKey(keyEnter); // no entry offered: Enter leaves and the file is untouched
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(readFile("HighScores.txt"), "A 900\nB 800\nC 700\nD 600\nE 500\n");
+}
+
+TEST_F(HighScoresStateTest, FromTheMenuTheTableIsOnlyShown)
+{
+    writeFile("HighScores.txt", "AAA 900\n");
+    startGame();
+    pressKey('h');
+    HighScoresState* screen = engine->highScoresState();
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
+    EXPECT_EQ(screen->entryRow(), 0);
+    EXPECT_GT(scorePixels(250, white), 0);
+    EXPECT_EQ(engine->getObjectCount(), 0);
+    pressKey(keyEnter);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(engine->getObjectCount(), 7);
+}
+
+TEST_F(HighScoresStateTest, WinScreenHandsTheFinalScoreOver)
+{
+    writeFile("HighScores.txt", "AAA 900\n");
+    startGame();
+    engine->score = 700;
+    engine->goToWinGame();
+    pressKey(keyEnter);
+    HighScoresState* screen = engine->highScoresState();
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
+    EXPECT_EQ(screen->scoreToPlace(), 700u);
+    EXPECT_EQ(screen->entryRow(), 300);
+    EXPECT_EQ(engine->getObjectCount(), 0);
+}
+
+TEST_F(HighScoresStateTest, TableIsReadWhenTheSetUpStoppedEarly)
+{
+    writeFile("HighScores.txt", "AAA 900\nBBB 500\n");
+    std::filesystem::remove("resources/Instructions.txt");
+    ::testing::internal::CaptureStderr();
+    startGame();
+    ::testing::internal::GetCapturedStderr();
+    engine->score = 700;
+    engine->goToHighScores();
+    EXPECT_EQ(engine->highScoresState()->entryRow(), 300);
+    EXPECT_GT(scorePixels(250, white), 0);
+    EXPECT_GT(scorePixels(350, white), 0);
+}
+
+} // namespace
