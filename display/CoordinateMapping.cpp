@@ -18,7 +18,7 @@ bool CoordinateMapping::adjustPixelColour(int, int, int&, PixelSurface*)
 
 bool CoordinateMapping::isInsideImage(double x, double y, const ImageRef& image)
 {
-    return x >= 0 && y >= 0 && x < image.getWidth() - 0.5 && y < image.getHeight() - 0.5;
+    return isInsideImage(x, y, image.getWidth(), image.getHeight());
 }
 
 bool CroppedCoordinateMapping::mapTargetPoint(double& x, double& y, const ImageRef& image)

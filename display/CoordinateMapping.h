@@ -19,6 +19,11 @@ public:
 protected:
     /// True when (x, y) lies on the picture: x and y at least 0, below width and height - 0.5.
     static bool isInsideImage(double x, double y, const ImageRef& image);
+    /// The same test for a picture of the given size.
+    static bool isInsideImage(double x, double y, int width, int height)
+    {
+        return x >= 0 && y >= 0 && x < width - 0.5 && y < height - 0.5;
+    }
 };
 
 /// Draws the picture as it is, cut to its own size.

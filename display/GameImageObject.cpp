@@ -26,10 +26,12 @@ void GameImageObject::handleButtonPress(int, int x, int y)
 
 bool GameImageObject::mapTargetPoint(double& x, double& y, const ImageRef& image)
 {
-    if (!isInsideImage(x, y, image))
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    if (!isInsideImage(x, y, width, height))
         return false;
-    const int halfWidth = image.getWidth() / 2;
-    const int halfHeight = image.getHeight() / 2;
+    const int halfWidth = width / 2;
+    const int halfHeight = height / 2;
     const double dx = x - halfWidth;
     const double dy = y - halfHeight;
     if (rotator.rotation != cachedAngle) {
@@ -39,7 +41,7 @@ bool GameImageObject::mapTargetPoint(double& x, double& y, const ImageRef& image
     }
     x = cachedCos * dx - cachedSin * dy + halfWidth;
     y = cachedCos * dy + cachedSin * dx + halfHeight;
-    return isInsideImage(x, y, image);
+    return isInsideImage(x, y, width, height);
 }
 
 bool GameImageObject::adjustPixelColour(int, int, int& colour, PixelSurface*)

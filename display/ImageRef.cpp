@@ -16,6 +16,8 @@ constexpr int colourBits = 0x00FFFFFF;
 // non-negative so that no position, however it was reached, reads outside the picture.
 int wrap(int position, int size)
 {
+    if (position >= 0 && position < size)
+        return position;
     const int rest = position % size;
     return rest < 0 ? rest + size : rest;
 }
