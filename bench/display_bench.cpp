@@ -1,11 +1,10 @@
-// Costs of the image drawing paths that run every frame, next to a plain copy of one frame.
+// Costs of the image drawing paths that run every frame; compare them with BM_EngineFrameMemcpy,
+// a plain copy of one frame.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -58,20 +57,6 @@ BaseEngine& benchEngine()
     }();
     return *engine;
 }
-
-void BM_DisplayFrameMemcpy(benchmark::State& state)
-{
-    const std::size_t bytes = static_cast<std::size_t>(frameWidth) * frameHeight * 4;
-    std::vector<std::uint32_t> from(bytes / 4, 0xFF102030u);
-    std::vector<std::uint32_t> to(bytes / 4);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_DisplayFrameMemcpy);
 
 void BM_GameImageObjectTurnedPaint(benchmark::State& state)
 {
