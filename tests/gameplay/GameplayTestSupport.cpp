@@ -8,6 +8,7 @@
 
 #include "display/ImageManager.h"
 #include "game/SoundCue.h"
+#include "game/EngineState.h"
 #include "gameplay/RunningState.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,10 @@ RunningState& RunningStateTest::running() const
 
 RunningState& RunningStateTest::playLevel(int levelIndex)
 {
+    // The level's own objects are the running state's to delete; only another screen's go with the list.
+    if (engine->currentState() == static_cast<EngineState*>(engine->runningState())) {
+        running().clearObjects();
+    }
     engine->clearObjectSlots(true);
     engine->emptyObjectSlots();
     engine->goToRunning(levelIndex);
