@@ -289,10 +289,10 @@ void paintLungs(Canvas& canvas)
             tips.push_back(to);
             continue;
         }
-        const double spread = b.depth == 0 ? 0.8 : random.range(0.35, 0.6);
+        const double spread = b.depth == 0 ? 0.75 : random.range(0.3, 0.5);
         for (const double side : {-1.0, 1.0})
             pending.push_back({to, b.angle + side * spread + random.range(-0.12, 0.12),
-                               b.length * random.range(0.68, 0.8), b.width * 0.68, b.depth + 1});
+                               b.length * random.range(0.8, 0.9), b.width * 0.68, b.depth + 1});
     }
     for (const Point& tip : tips)
         paintAirSacs(canvas, random, tip);
