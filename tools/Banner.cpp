@@ -110,58 +110,86 @@ void paintTrace(Canvas& canvas)
     }
 }
 
-bool paintLettering(Canvas& canvas, const std::string& fontFile)
+/// A text mask rendered at the banner's sample density and placed on the banner.
+struct PlacedText
 {
-    // Size the title from a trial rendering so its capitals are titleCapHeight tall on the banner.
+    TextMask mask;
+    double left = 0.0;
+    double top = 0.0;
+
+    double width() const { return mask.width() / static_cast<double>(bannerSamples); }
+    double height() const { return mask.height() / static_cast<double>(bannerSamples); }
+    double coverage(const TextMask& m, double pad, double x, double y) const
+    {
+        return m.at((x - left + pad) * bannerSamples, (y - top + pad) * bannerSamples);
+    }
+};
+
+/// Renders text centred between titleLeft and titleRight with the top of its ink at inkTop.
+PlacedText placeText(const std::string& fontFile, int pointSize, const char* text, int spacing, double inkTop)
+{
+    PlacedText placed{TextMask::render(fontFile, pointSize * bannerSamples, text, spacing * bannerSamples)};
+    if (!placed.mask.valid())
+        return placed;
+    placed.left = titleLeft + (titleRight - titleLeft - placed.width()) * 0.5;
+    placed.top = inkTop - placed.mask.inkTop() / static_cast<double>(bannerSamples);
+    return placed;
+}
+
+/// Point size at which the font's capitals of the title are titleCapHeight pixels tall.
+int titlePointSize(const std::string& fontFile)
+{
     constexpr int trialSize = 100;
     const TextMask trial = TextMask::render(fontFile, trialSize * bannerSamples, title, 0);
     if (!trial.valid())
-        return false;
+        return 0;
     const double trialCap = (trial.inkBottom() - trial.inkTop() + 1) / static_cast<double>(bannerSamples);
-    const int titleSize = static_cast<int>(std::lround(trialSize * titleCapHeight / trialCap));
-    const int spacing = 10 * bannerSamples;
-    const TextMask letters = TextMask::render(fontFile, titleSize * bannerSamples, title, spacing);
-    if (!letters.valid())
-        return false;
-    const double scale = bannerSamples;
-    const double textWidth = letters.width() / scale;
-    const double left = titleLeft + (titleRight - titleLeft - textWidth) * 0.5;
-    const double top = titleCapTop - letters.inkTop() / scale;
-    const double bottom = top + letters.inkBottom() / scale;
+    return static_cast<int>(std::lround(trialSize * titleCapHeight / trialCap));
+}
 
-    constexpr int glowRadius = 7;
+Colour chrome(double y)
+{
+    // Pale sky above a bright horizon, deep blue below it.
+    const double t = clamp01((y - titleCapTop) / titleCapHeight);
+    if (t < 0.52)
+        return Colour::hex(0xF4FCFF).mixedWith(Colour::hex(0x86D8FF), t / 0.52);
+    if (t < 0.56)
+        return Colour::hex(0xFFFFFF);
+    return Colour::hex(0x3A8CF0).mixedWith(Colour::hex(0x1A3C9A), (t - 0.56) / 0.44);
+}
+
+bool paintTitle(Canvas& canvas, const std::string& fontFile)
+{
+    const int size = titlePointSize(fontFile);
+    if (size <= 0)
+        return false;
+    const PlacedText letters = placeText(fontFile, size, title, 10, titleCapTop);
+    if (!letters.mask.valid())
+        return false;
+
+    constexpr int glowRadius = 10;
     constexpr int glowPasses = 3;
-    const TextMask glow = letters.blurred(glowRadius * bannerSamples / 2, glowPasses);
-    const double glowPad = glowRadius * bannerSamples / 2 * glowPasses / scale;
+    const TextMask glow = letters.mask.blurred(glowRadius, glowPasses);
+    const double pad = glowRadius * glowPasses / static_cast<double>(bannerSamples);
     canvas.fillCoverage(
-        left - glowPad, top - glowPad, left + textWidth + glowPad, bottom + glowPad + 10,
-        [&](double x, double y) { return glow.at((x - left + glowPad) * scale, (y - top + glowPad) * scale) * 0.9; },
-        flat(Colour::hex(0x1C7CFF)));
-
-    const double capTop = titleCapTop;
+        letters.left - pad, letters.top - pad, letters.left + letters.width() + pad,
+        letters.top + letters.height() + pad,
+        [&](double x, double y) { return 0.9 * letters.coverage(glow, pad, x, y); }, flat(Colour::hex(0x1C7CFF)));
     canvas.fillCoverage(
-        left, top, left + textWidth, bottom + 1,
-        [&](double x, double y) { return letters.at((x - left) * scale, (y - top) * scale); },
-        [capTop](double, double y) {
-            // Chrome: pale sky above a bright horizon, deep blue below it.
-            const double t = clamp01((y - capTop) / titleCapHeight);
-            if (t < 0.52)
-                return Colour::hex(0xF4FCFF).mixedWith(Colour::hex(0x86D8FF), t / 0.52);
-            if (t < 0.56)
-                return Colour::hex(0xFFFFFF);
-            return Colour::hex(0x3A8CF0).mixedWith(Colour::hex(0x1A3C9A), (t - 0.56) / 0.44);
-        });
+        letters.left, letters.top, letters.left + letters.width(), letters.top + letters.height(),
+        [&](double x, double y) { return letters.coverage(letters.mask, 0.0, x, y); },
+        [](double, double y) { return chrome(y); });
+    return true;
+}
 
-    const TextMask small = TextMask::render(fontFile, 20 * bannerSamples, subtitle, 6 * bannerSamples);
-    if (!small.valid())
+bool paintSubtitle(Canvas& canvas, const std::string& fontFile)
+{
+    const PlacedText letters = placeText(fontFile, 20, subtitle, 6, subtitleTop);
+    if (!letters.mask.valid())
         return false;
-    const double smallWidth = small.width() / scale;
-    const double smallLeft = titleLeft + (titleRight - titleLeft - smallWidth) * 0.5;
-    const double smallTop = subtitleTop - small.inkTop() / scale;
     canvas.fillCoverage(
-        smallLeft, smallTop, smallLeft + smallWidth, smallTop + small.height() / scale,
-        [&](double x, double y) { return small.at((x - smallLeft) * scale, (y - smallTop) * scale); },
-        flat(Colour::hex(0x9FE8FF)));
+        letters.left, letters.top, letters.left + letters.width(), letters.top + letters.height(),
+        [&](double x, double y) { return letters.coverage(letters.mask, 0.0, x, y); }, flat(Colour::hex(0x9FE8FF)));
     return true;
 }
 
@@ -178,7 +206,7 @@ bool makeBanner(const std::string& folder, const std::string& fontFile)
     canvas.strokeLine({left.x + reticleRadius + 2.0, left.y + 0.5}, {right.x - reticleRadius - 2.0, right.y - 0.5},
                       1.2, flat(Colour::hex(0x38D0FF)), 0.6);
     paintTrace(canvas);
-    const bool lettered = paintLettering(canvas, fontFile);
+    const bool lettered = paintTitle(canvas, fontFile) && paintSubtitle(canvas, fontFile);
     // The logos are stamped with their black corners: keep their squares black so no edge shows.
     canvas.darken([](double x, double y) { return inLogoSquare(x, y) ? 0.0 : 1.0; });
     const bool saved = savePicture(canvas.resolveOpaque(), bannerWidth, bannerHeight, folder + "/images/CVBanner.png");

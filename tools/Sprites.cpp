@@ -117,8 +117,8 @@ void paintMine(Canvas& canvas)
     const double c = mineSide * 0.5;
     for (int i = 0; i < 4; ++i) {
         const double a = i * pi / 2.0 + pi / 4.0;
-        const double px = std::cos(-a + pi / 2.0);
-        const double py = std::sin(-a + pi / 2.0);
+        const double px = -std::sin(a);
+        const double py = std::cos(a);
         const double ux = std::cos(a);
         const double uy = std::sin(a);
         canvas.fillPolygon({{c + ux * 6.0 + px * 2.6, c + uy * 6.0 + py * 2.6},
@@ -127,8 +127,9 @@ void paintMine(Canvas& canvas)
                             {c + ux * 6.0 - px * 2.6, c + uy * 6.0 - py * 2.6}},
                            flat(Colour::hex(0xC8D0D8)));
     }
-    // Hazard ring: yellow and dark segments.
-    canvas.fillCircle(c, c, 8.4, [c](double x, double y) {
+    // Hazard ring, yellow and dark segments inside a steel rim.
+    canvas.fillCircle(c, c, 8.8, flat(Colour::hex(0xA8B0BC)));
+    canvas.fillCircle(c, c, 7.9, [c](double x, double y) {
         const double a = std::atan2(y - c, x - c) + pi;
         const bool yellow = static_cast<int>(a / (pi / 4.0)) % 2 == 0;
         return yellow ? Colour::hex(0xFFC21A) : Colour::hex(0x2A2A30);
