@@ -9,6 +9,7 @@
 #include "display/ImageManager.h"
 #include "game/SoundCue.h"
 #include "game/EngineState.h"
+#include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +97,24 @@ RunningState& RunningStateTest::playLevel(int levelIndex)
     engine->clearObjectSlots(true);
     engine->emptyObjectSlots();
     engine->goToRunning(levelIndex);
+    return running();
+}
+
+RunningState& RunningStateTest::playFirstLevelFromMenu()
+{
+    pressKey(keyEnter);
+    constexpr int zoomTimeLimit = 5000;
+    // Late updates catch up on the zoom steps, so a few long ticks are enough.
+    for (int tick = lastTick + 100; tick < levelStartTick + zoomTimeLimit; tick += 100) {
+        iterateAt(tick);
+        lastTick = tick;
+        if (engine->currentState() == static_cast<EngineState*>(engine->levelInstructionsState())) {
+            break;
+        }
+    }
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->levelInstructionsState()));
+    pressKey(keyEnter);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->runningState()));
     return running();
 }
 
