@@ -20,6 +20,12 @@ struct EndScreenCase
     bool win;
 };
 
+void PrintTo(const EndScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class EndGameStateTest : public GameTest, public ::testing::WithParamInterface<EndScreenCase>
 {
 protected:

@@ -42,6 +42,12 @@ struct EntryRowCase
     int entryRowY; ///< 0: no row offered
 };
 
+void PrintTo(const EntryRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class HighScoresEntryRowTest : public HighScoresStateTest, public ::testing::WithParamInterface<EntryRowCase>
 {
 };

@@ -63,6 +63,12 @@ struct MenuKeyCase
     EngineState* (*target)(const ParvoxEngine&);
 };
 
+void PrintTo(const MenuKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class StartupMenuKeyTest : public GameTest, public ::testing::WithParamInterface<MenuKeyCase>
 {
 };
