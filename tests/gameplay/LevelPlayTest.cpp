@@ -51,7 +51,7 @@ protected:
 // A virus that stays put far from everything, so that a level is not complete.
 const std::string farVirus = "900 650 900 650 9000 0 0 ";
 
-TEST_F(LevelPlayTest, EachLevelStartsWithItsVirusesMinesAndCurrent)
+TEST_F(LevelPlayTest, EachLevelStartsWithItsVirusesAndMines)
 {
     const struct
     {
