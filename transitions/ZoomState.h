@@ -34,11 +34,12 @@ protected:
 
     /// Starts the sound, installs the filter chain on both surfaces and shows the picture as the only object.
     void showPicture(const std::string& fileName);
-    /// Steps due by now (one per full 50 ms since the first update); false while the zoom has not finished.
-    /// The first update only records the start time.
+    /// Applies the steps due by currentTime (one per full 50 ms since the first update, late updates catching up)
+    /// and asks for a redraw; true once all twenty are done. The first call only records the start time.
     bool advanceZoom(int currentTime, bool magnify);
     /// Stops the sound and deletes the picture, ready to hand over.
     void finish();
+    /// Forgets the start time and the steps of the last run.
     void resetRun();
 
 private:
