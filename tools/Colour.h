@@ -15,7 +15,6 @@ struct Colour
     }
 
     constexpr Colour scaled(double k) const { return Colour{r * k, g * k, b * k}; }
-    constexpr Colour plus(const Colour& o) const { return Colour{r + o.r, g + o.g, b + o.b}; }
     constexpr Colour mixedWith(const Colour& o, double t) const
     {
         return Colour{r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
