@@ -115,7 +115,12 @@ INSTANTIATE_TEST_SUITE_P(EachSide, VirusCrossing,
                          ::testing::Values(Crossing{Virus::leftSide, 11}, Crossing{Virus::topSide, 12},
                                            Crossing{Virus::rightSide, 13}, Crossing{Virus::bottomSide, 14},
                                            Crossing{Virus::randomSide, 15}, Crossing{Virus::randomSide, 16},
-                                           Crossing{Virus::randomSide, 17}, Crossing{Virus::randomSide, 18}));
+                                           Crossing{Virus::randomSide, 17}, Crossing{Virus::randomSide, 18}),
+                         [](const ::testing::TestParamInfo<Crossing>& info) {
+                             const char* const sides[] = {"Random", "Left", "Top", "Right", "Bottom"};
+                             return std::string(sides[info.param.entrySide]) + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 TEST_F(VirusTest, RandomSideIsDrawnAgainForEveryCrossing)
 {
