@@ -31,6 +31,10 @@ ParvoxEngine::~ParvoxEngine()
     // Only the audio started by the constructor is shut here: video still holds the window, renderer and texture
     // that the base engine releases after us, and the exit handler shuts SDL down at the end of the process.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A zoom leaves its filters on the surfaces; they go with the zoom states, so the surfaces fall back to the
+    // clip filter for whatever the base engine still does while it closes down.
+    foregroundSurface()->setFilter(static_cast<FilterPoints*>(this));
+    backgroundSurface()->setFilter(static_cast<FilterPoints*>(this));
     // The states (current one first, then the last created back to the first), the table and the lines are
     // released by the members' destructors in their reverse declaration order.
 }
