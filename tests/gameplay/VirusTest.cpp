@@ -59,6 +59,12 @@ struct Crossing
     unsigned int seed;
 };
 
+std::string crossingName(const ::testing::TestParamInfo<Crossing>& info)
+{
+    const char* const sides[] = {"Random", "Left", "Top", "Right", "Bottom"};
+    return std::string(sides[info.param.entrySide]) + "Seed" + std::to_string(info.param.seed);
+}
+
 class VirusCrossing : public VirusTest, public ::testing::WithParamInterface<Crossing>
 {
 };
@@ -116,11 +122,7 @@ INSTANTIATE_TEST_SUITE_P(EachSide, VirusCrossing,
                                            Crossing{Virus::rightSide, 13}, Crossing{Virus::bottomSide, 14},
                                            Crossing{Virus::randomSide, 15}, Crossing{Virus::randomSide, 16},
                                            Crossing{Virus::randomSide, 17}, Crossing{Virus::randomSide, 18}),
-                         [](const ::testing::TestParamInfo<Crossing>& info) {
-                             const char* const sides[] = {"Random", "Left", "Top", "Right", "Bottom"};
-                             return std::string(sides[info.param.entrySide]) + "Seed" +
-                                    std::to_string(info.param.seed);
-                         });
+                         crossingName);
 
 TEST_F(VirusTest, RandomSideIsDrawnAgainForEveryCrossing)
 {
