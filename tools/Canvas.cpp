@@ -210,6 +210,21 @@ std::vector<std::uint32_t> Canvas::resolveOpaque() const
     return pixels;
 }
 
+std::vector<std::uint32_t> Canvas::resolveTransparent() const
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(pictureWidth) * pictureHeight, 0u);
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) {
+            const Sample s = average(x, y);
+            if (s.a <= 0.0f)
+                continue;
+            const auto alpha = static_cast<std::uint32_t>(std::lround(std::min(1.0f, s.a) * 255.0f));
+            pixels[static_cast<size_t>(y) * pictureWidth + x] =
+                (alpha << 24) | (pack(s.r / s.a, s.g / s.a, s.b / s.a) & 0x00FFFFFFu);
+        }
+    return pixels;
+}
+
 std::vector<std::uint32_t> Canvas::resolveSprite() const
 {
     constexpr std::uint32_t black = 0xFF000000u;

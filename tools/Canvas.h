@@ -56,6 +56,9 @@ public:
     /// Opaque picture as 0xAARRGGBB words with alpha 0xFF, row-major.
     std::vector<std::uint32_t> resolveOpaque() const;
 
+    /// Picture whose uncovered parts are transparent (alpha from the coverage), for desktop icons.
+    std::vector<std::uint32_t> resolveTransparent() const;
+
     /// Sprite picture: pixels mostly uncovered, or outside the inscribed circle, become exactly black;
     /// covered ones keep their own colour (never blended towards black) and are never pure black.
     std::vector<std::uint32_t> resolveSprite() const;

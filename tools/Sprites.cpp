@@ -1,9 +1,12 @@
 #include "Sprites.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "Folders.h"
 #include "Noise.h"
 #include "PictureFile.h"
 
@@ -74,41 +77,43 @@ void paintFlame(Canvas& canvas)
     canvas.fillEllipse(shipAxis, nozzleY + 5.0, 3.0, 5.0, 0.0, flat(Colour::hex(0xFF7A20)), 0.6);
 }
 
-void paintVirus(Canvas& canvas)
+// The virus is designed on the 49-pixel sprite; scale paints it on a larger canvas (the icons).
+void paintVirus(Canvas& canvas, double scale = 1.0)
 {
-    const double c = virusSide * 0.5;
+    const double c = canvas.width() * 0.5;
     const Noise noise(0xC0FFEE);
     constexpr int spikes = 12;
-    constexpr double bodyRadius = 13.5;
+    const double bodyRadius = 13.5 * scale;
     for (int i = 0; i < spikes * 2; ++i) {
         const bool major = i % 2 == 0;
         const double a = i * pi / spikes + 0.13 * std::sin(i * 2.7);
-        const double reach = major ? 19.6 : 16.2;
-        const Point from{c + std::cos(a) * 11.0, c + std::sin(a) * 11.0};
+        const double reach = (major ? 19.6 : 16.2) * scale;
+        const Point from{c + std::cos(a) * 11.0 * scale, c + std::sin(a) * 11.0 * scale};
         const Point to{c + std::cos(a) * reach, c + std::sin(a) * reach};
-        canvas.strokeLine(from, to, major ? 2.4 : 1.6, flat(Colour::hex(major ? 0x9BE03A : 0x7CC83A)));
+        canvas.strokeLine(from, to, (major ? 2.4 : 1.6) * scale, flat(Colour::hex(major ? 0x9BE03A : 0x7CC83A)));
         if (major) {
-            const double tx = c + std::cos(a) * 20.6;
-            const double ty = c + std::sin(a) * 20.6;
-            canvas.fillCircle(tx, ty, 2.7, [tx, ty](double x, double y) {
-                const double d = std::hypot(x - tx + 0.8, y - ty + 0.8) / 3.0;
+            const double tx = c + std::cos(a) * 20.6 * scale;
+            const double ty = c + std::sin(a) * 20.6 * scale;
+            canvas.fillCircle(tx, ty, 2.7 * scale, [tx, ty, scale](double x, double y) {
+                const double d = std::hypot(x - tx + 0.8 * scale, y - ty + 0.8 * scale) / (3.0 * scale);
                 return Colour::hex(0xFFC0E8).mixedWith(Colour::hex(0xD42A8A), clamp01(d));
             });
         }
     }
-    canvas.fillCircle(c, c, bodyRadius, [&noise, c](double x, double y) {
+    canvas.fillCircle(c, c, bodyRadius, [&noise, c, bodyRadius, scale](double x, double y) {
         const double d = std::hypot(x - c, y - c) / bodyRadius;
-        const double spots = noise.fractal(x * 0.35, y * 0.35, 3);
+        const double spots = noise.fractal(x * 0.35 / scale, y * 0.35 / scale, 3);
         Colour body = Colour::hex(0x6FE03C).mixedWith(Colour::hex(0x1F7A2A), smoothStep(0.45, 1.0, d));
         body = body.mixedWith(Colour::hex(0x2C8F24), smoothStep(0.55, 0.7, spots) * 0.7);
-        const double highlight = std::max(0.0, 1.0 - std::hypot(x - c + 4.5, y - c + 4.5) / 6.5);
+        const double highlight =
+            std::max(0.0, 1.0 - std::hypot(x - c + 4.5 * scale, y - c + 4.5 * scale) / (6.5 * scale));
         return body.mixedWith(Colour::hex(0xEAFFB0), highlight * 0.75);
     });
     // Receptor dots on the membrane.
     for (int i = 0; i < 7; ++i) {
         const double a = i * 2.0 * pi / 7.0 + 0.4;
-        const double r = i % 2 == 0 ? 8.5 : 5.0;
-        canvas.fillCircle(c + std::cos(a) * r, c + std::sin(a) * r, 1.3, flat(Colour::hex(0xF2F04A)));
+        const double r = (i % 2 == 0 ? 8.5 : 5.0) * scale;
+        canvas.fillCircle(c + std::cos(a) * r, c + std::sin(a) * r, 1.3 * scale, flat(Colour::hex(0xF2F04A)));
     }
 }
 
@@ -172,5 +177,23 @@ bool makeSprites(const std::string& folder)
     paintMine(mine);
     ok = writeSprite(mine, folder + "/images/mine2.png") && ok;
 
+    return ok;
+}
+
+bool makeIcons(const std::string& folder, const std::string& name)
+{
+    constexpr int iconSizes[] = {32, 48, 64, 128, 256};
+    bool ok = true;
+    for (const int size : iconSizes) {
+        const std::string sizeFolder = folder + "/" + std::to_string(size);
+        if (!makeFolder(sizeFolder)) {
+            std::fprintf(stderr, "Cannot make the folder %s\n", sizeFolder.c_str());
+            ok = false;
+            continue;
+        }
+        Canvas icon(size, size, spriteSamples);
+        paintVirus(icon, size / static_cast<double>(virusSide));
+        ok = savePicture(icon.resolveTransparent(), size, size, sizeFolder + "/" + name) && ok;
+    }
     return ok;
 }

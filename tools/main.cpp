@@ -1,32 +1,25 @@
 // Makes the game's pictures and sounds: parvox_datatool OUTPUT_FOLDER FONT_FILE
+// and its desktop icons: parvox_datatool --icons OUTPUT_FOLDER FILE_NAME
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include "Backgrounds.h"
 #include "Banner.h"
+#include "Folders.h"
 #include "Sounds.h"
 #include "Sprites.h"
 
-namespace {
-
-bool makeFolder(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0755) == 0)
-        return true;
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--icons")
+        return makeFolder(argv[2]) && makeIcons(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FONT_FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FONT_FILE\n       %s --icons OUTPUT_FOLDER FILE_NAME\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
