@@ -29,11 +29,18 @@ printf 'ABC 1200\nQX 350\n' > "$player/HighScores.txt"
 cp "$player/HighScores.txt" "$work/scores.before"
 
 play_once() {
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data home" \
+  # A background job of a script starts with SIGINT ignored: give the game the default back.
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data home" env --default-signal=INT \
     /usr/games/parvox >"$work/out" 2>"$work/err" &
   local pid=$!
   sleep 4
   kill -INT "$pid"
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do sleep 0.5; waited=$((waited + 1)); done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "the game did not end within 10 s of SIGINT"
+  fi
   local status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || { cat "$work/err" >&2; fail "launcher exited with $status"; }
