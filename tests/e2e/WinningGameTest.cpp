@@ -1,0 +1,239 @@
+// A whole game won: the menu, the first zoom, four levels with their introductions and zooms, points earned by
+// dragging a mine onto a virus, the win screen, initials typed into the high scores and the table on disk.
+#include <string>
+
+#include "Playthrough.h"
+#include "game/HighScoresState.h"
+#include "game/StartupState.h"
+#include "game/WinGameState.h"
+#include "gameplay/LevelInstructionsState.h"
+#include "gameplay/Mine.h"
+#include "gameplay/RunningState.h"
+#include "gameplay/Virus.h"
+#include "transitions/ZoomInFirstState.h"
+#include "transitions/ZoomInState.h"
+#include "transitions/ZoomOutState.h"
+
+namespace {
+
+constexpr int levelCount = 4;
+// Where each level's introduction asks for ENTER.
+constexpr int promptY[levelCount] = {700, 600, 700, 700};
+constexpr int minePoints = 20;
+
+std::string levelPicture(int level)
+{
+    return "images/level" + std::to_string(level + 1) + "background.png";
+}
+
+class WinningGameTest : public PlaythroughTest
+{
+protected:
+    /// Whether colour is one of the picture's pixels in [x0, x1] x [y0, y1].
+    bool pictureBlockHas(const std::string& file, int x0, int y0, int x1, int y1, int colour)
+    {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (pictureColour(file, x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    /// The heads-up display's four labels and the values under them.
+    void expectHud(int lives, int mines, int level, int score)
+    {
+        EXPECT_TRUE(textShown(150, 25, "Lives", yellow));
+        EXPECT_TRUE(textShown(350, 25, "Mines", yellow));
+        EXPECT_TRUE(textShown(550, 25, "Level", yellow));
+        EXPECT_TRUE(textShown(750, 25, "Score", yellow));
+        EXPECT_TRUE(textShown(150, 75, std::to_string(lives), white));
+        EXPECT_TRUE(textShown(350, 75, std::to_string(mines), white));
+        EXPECT_TRUE(textShown(550, 75, std::to_string(level), white));
+        EXPECT_TRUE(textShown(750, 75, std::to_string(score), white));
+    }
+
+    /// Moves the held mouse onto the nearest virus inside the window, dragging the mine held under it.
+    void chaseNearestVirus(const Mine& mine)
+    {
+        const int mineX = mine.getDrawLeft() + mine.getDrawWidth() / 2;
+        const int mineY = mine.getDrawTop() + mine.getDrawHeight() / 2;
+        const Virus* nearest = nullptr;
+        long nearestDistance = 0;
+        for (const Virus* virus : engine->runningState()->getLiveViruses()) {
+            const int x = virus->getDrawLeft() + virus->getDrawWidth() / 2;
+            const int y = virus->getDrawTop() + virus->getDrawHeight() / 2;
+            if (x < 0 || y < 0 || x >= 1024 || y >= 768) {
+                continue;
+            }
+            const long distance = static_cast<long>(x - mineX) * (x - mineX) + static_cast<long>(y - mineY) * (y - mineY);
+            if (nearest == nullptr || distance < nearestDistance) {
+                nearest = virus;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest != nullptr) {
+            pushMotion(nearest->getDrawLeft() + nearest->getDrawWidth() / 2,
+                       nearest->getDrawTop() + nearest->getDrawHeight() / 2, true);
+        }
+    }
+
+    void addMenuToFirstLevel()
+    {
+        engine->then("the menu is shown", shown(engine->startupState()), [this] {
+            EXPECT_TRUE(textShown(520, 455, "Start New Game", white));
+            EXPECT_TRUE(textShown(520, 635, "Exit", white));
+            tapKey(keyEnter);
+        });
+        engine->then(
+            "the first frame of the first zoom",
+            [this] { return engine->currentState() == engine->zoomInFirstState() &&
+                            engine->zoomInFirstState()->stepsDone() == 0; },
+            [this] {
+                // Level 1's picture at 1/21 of its size in the middle of a black window.
+                const std::string picture = levelPicture(0);
+                EXPECT_TRUE(pictureBlockHas(picture, 0, 0, 7, 5, shownColour(487, 365)));
+                EXPECT_TRUE(pictureBlockHas(picture, 1016, 762, 1023, 767, shownColour(536, 402)));
+                for (const auto& outside : {std::pair{486, 365}, {487, 364}, {537, 402}, {536, 403}, {0, 0}}) {
+                    EXPECT_EQ(shownColour(outside.first, outside.second), 0)
+                        << "at (" << outside.first << ", " << outside.second << ")";
+                }
+            });
+        addIntroductionAndPlay(0, 0);
+    }
+
+    void addIntroductionAndPlay(int level, int score)
+    {
+        engine->then(
+            "the introduction of level " + std::to_string(level + 1),
+            [this, level] {
+                return shown(engine->levelInstructionsState())() &&
+                       engine->levelInstructionsState()->getLevelIndex() == level;
+            },
+            [this, level] {
+                EXPECT_TRUE(textShown(280, promptY[level], "Press ENTER to Start", yellow));
+                tapKey(keyEnter);
+            });
+        engine->then("play on level " + std::to_string(level + 1), shown(engine->runningState()),
+                     [this, level, score] {
+                         EXPECT_EQ(engine->runningState()->getLevelIndex(), level);
+                         expectHud(engine->runningState()->getLives(), RunningState::minesPerLevel[level], level + 1,
+                                   score);
+                     });
+    }
+
+    /// N ends the level; the view zooms into its picture and out of the next one's.
+    void addLevelEnd(int level)
+    {
+        engine->then("N on level " + std::to_string(level + 1), on(engine->runningState()), [] { tapKey('n'); });
+        engine->then(
+            "the first frame of the zoom into level " + std::to_string(level + 1),
+            [this, level] { return engine->currentState() == engine->zoomInState() &&
+                                   engine->zoomInState()->level() == level && engine->zoomInState()->stepsDone() == 0; },
+            [this, level] {
+                // At full size the finished level's picture fills the window.
+                for (const auto& point : {std::pair{5, 5}, {512, 384}, {1015, 760}}) {
+                    EXPECT_EQ(shownColour(point.first, point.second),
+                              pictureColour(levelPicture(level), point.first, point.second))
+                        << "at (" << point.first << ", " << point.second << ")";
+                }
+            });
+        if (level + 1 == levelCount) {
+            return;
+        }
+        engine->then(
+            "the first frame of the zoom out of level " + std::to_string(level + 2),
+            [this, level] { return engine->currentState() == engine->zoomOutState() &&
+                                   engine->zoomOutState()->level() == level + 1 &&
+                                   engine->zoomOutState()->stepsDone() == 0; },
+            [this, level] {
+                // 21 times: window pixels in 21 by 21 blocks of the next picture from its pixel (488, 366); the
+                // last columns and rows show the background, still the finished level's picture.
+                const std::string next = levelPicture(level + 1);
+                EXPECT_EQ(shownColour(0, 0), pictureColour(next, 488, 366));
+                EXPECT_EQ(shownColour(20, 20), pictureColour(next, 488, 366));
+                EXPECT_EQ(shownColour(21, 0), pictureColour(next, 489, 366));
+                EXPECT_EQ(shownColour(0, 21), pictureColour(next, 488, 367));
+                EXPECT_EQ(shownColour(1015, 760), pictureColour(levelPicture(level), 1015, 760));
+            });
+    }
+};
+
+TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
+{
+    startGame();
+    addMenuToFirstLevel();
+
+    // Level 1: a mine laid and dragged onto a virus earns the game's only points.
+    engine->then("M lays a mine", on(engine->runningState()), [] { tapKey('m'); });
+    engine->then(
+        "the mine is on the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
+        [this] {
+            const Mine& mine = *engine->runningState()->getLiveMines().front();
+            pushButton(true, mine.getDrawLeft() + mine.getDrawWidth() / 2, mine.getDrawTop() + mine.getDrawHeight() / 2);
+        });
+    engine->then("a virus runs into the dragged mine", [this] {
+        RunningState& running = *engine->runningState();
+        if (running.getScore() >= minePoints || running.getLiveMines().empty()) {
+            return true;
+        }
+        chaseNearestVirus(*running.getLiveMines().front());
+        return false;
+    }, [] { pushButton(false, 0, 0); });
+    engine->then("the points are shown", shown(engine->runningState()), [this] {
+        EXPECT_EQ(engine->runningState()->getScore(), minePoints);
+        EXPECT_TRUE(textShown(750, 75, std::to_string(minePoints), white));
+        EXPECT_TRUE(textShown(350, 75, "0", white));
+    });
+    addLevelEnd(0);
+    for (int level = 1; level < levelCount; ++level) {
+        addIntroductionAndPlay(level, minePoints);
+        addLevelEnd(level);
+    }
+
+    engine->then("the win screen", onAfter(engine->winGameState(), 1500), [this] {
+        // The banner covers the top of the window; the first line scrolls up in yellow from the bottom.
+        for (const auto& point : {std::pair{10, 10}, {512, 60}, {1000, 100}}) {
+            EXPECT_EQ(shownColour(point.first, point.second),
+                      pictureColour("images/CVBanner.png", point.first, point.second))
+                << "at (" << point.first << ", " << point.second << ")";
+        }
+        EXPECT_GT(countShown(yellow, 75, 600, 1024, 768), 0);
+        tapKey(keyEnter);
+    });
+    engine->then("initials are offered", shown(engine->highScoresState()), [this] {
+        EXPECT_EQ(engine->highScoresState()->entryRow(), 250);
+        EXPECT_TRUE(textShown(550, 250, std::to_string(minePoints), yellow));
+        EXPECT_TRUE(textShown(350, 250, "_", yellow));
+        EXPECT_TRUE(textShown(150, 650, "Enter initials then press ENTER", white));
+        for (int key : {'j', 'o', 'e', 'x'}) {
+            tapKey(key);
+        }
+    });
+    engine->then("the initials are typed", [this] { return engine->highScoresState()->initials() == "JOE"; },
+                 [this] {
+                     EXPECT_TRUE(textShown(350, 250, "JOE", yellow));
+                     tapKey(keyEnter);
+                 });
+    engine->then("back on the menu", shown(engine->startupState()), [this] {
+        EXPECT_EQ(engine->score, 0u);
+        EXPECT_EQ(readFile("HighScores.txt"), "JOE 20\n");
+        EXPECT_TRUE(textShown(520, 455, "Start New Game", white));
+        tapKey('h');
+    });
+    engine->then("the table from the menu", shown(engine->highScoresState()), [this] {
+        EXPECT_EQ(engine->highScoresState()->entryRow(), 0);
+        EXPECT_TRUE(textShown(300, 250, "1", white));
+        EXPECT_TRUE(textShown(350, 250, "JOE", white));
+        EXPECT_TRUE(textShown(550, 250, "20", white));
+        EXPECT_TRUE(textShown(150, 650, "Press ENTER to return to Start", white));
+        tapKey(keyEnter);
+    });
+    engine->then("the menu again", shown(engine->startupState()));
+    runScript();
+    EXPECT_EQ(readFile("HighScores.txt"), "JOE 20\n");
+}
+
+} // namespace
