@@ -15,9 +15,20 @@ install(DIRECTORY "${PARVOX_RUN_DIR}/"
   FILES_MATCHING
     PATTERN "*.png"
     PATTERN "*.wav"
-    PATTERN "*.ttf"
-    REGEX "/resources/[^/]*\\.txt$"
-    REGEX "/[^/]*(LICENSE|License|OFL)[^/]*$")
+    REGEX "/resources/[^/]*\\.txt$")
+
+# The font stays the system's own: the installed name links to the font package's file (and its
+# licence), and the .deb depends on that package instead of carrying a second copy.
+foreach(pair "Cornerstone Regular.ttf|${PARVOX_FONT_SOURCE}" "Cornerstone Regular.LICENSE.txt|${PARVOX_FONT_LICENCE}")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 link_name)
+  list(GET pair 1 link_target)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PARVOX_DATA_DIR}/${link_name}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PARVOX_DATA_DIR}\")
+    file(CREATE_LINK \"${link_target}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Linking: \${link} -> ${link_target}\")")
+endforeach()
 
 set(PARVOX_BIN_TO_PREFIX "..")
 configure_file("${CMAKE_SOURCE_DIR}/packaging/parvox.in" "${CMAKE_BINARY_DIR}/packaging/parvox" @ONLY)
@@ -42,4 +53,5 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${PARVOX_FONT_PACKAGE}")
 include(CPack)

@@ -12,7 +12,9 @@ rm -f "$build"/parvox_*.deb
 deb=$(ls "$build"/parvox_*.deb | head -n 1)
 [ -f "$deb" ] || fail "no package was made"
 echo "package: $(basename "$deb")"
-dpkg-deb -f "$deb" Depends | grep -q libsdl2-2.0 || fail "Depends lacks SDL2: $(dpkg-deb -f "$deb" Depends)"
+for dep in libsdl2-2.0 libsdl2-image libsdl2-ttf fonts-play; do
+  dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "Depends lacks $dep: $(dpkg-deb -f "$deb" Depends)"
+done
 
 apt_get install -y "$deb" >/dev/null
 trap 'apt_get remove -y parvox >/dev/null 2>&1 || true' EXIT
