@@ -1,5 +1,5 @@
-// Costs of the engine's per-frame work: one full screen refresh and per-pixel plotting through the filter chain,
-// next to a plain copy of one frame for scale.
+// Costs of the engine's per-pixel work: plotting through the filter chain, next to a plain copy of one frame
+// for scale (the whole empty frame is BM_FrameFloor).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,19 +46,6 @@ void BM_EngineFrameMemcpy(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_EngineFrameMemcpy);
-
-// Background copy, texture upload and present of a whole frame with no objects.
-void BM_EngineFullRefresh(benchmark::State& state)
-{
-    BaseEngine& engine = engineForBench();
-    engine.foregroundSurface()->setFilter(&engine);
-    for (auto _ : state)
-    {
-        engine.requestFullRedraw();
-        engine.refreshScreen();
-    }
-}
-BENCHMARK(BM_EngineFullRefresh);
 
 void plotBlock(PixelSurface& surface, int colour)
 {

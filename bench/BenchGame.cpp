@@ -1,0 +1,97 @@
+#include "bench/BenchGame.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "gameplay/RunningState.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr int frameWidth = 1024;
+constexpr int frameHeight = 768;
+
+fs::path scratchFolder()
+{
+    return fs::temp_directory_path() / "parvox-bench-game";
+}
+
+// Level 4 (index 3), five lives, the ship mid-window at rest; 15 viruses in three rows, turning in
+// place (each stands at its crossing's end), 4 missiles heading up near the bottom and 5 mines in a
+// row.
+std::string busyLevelFourSave()
+{
+    std::string text = "3 5 0 470 340 0 0 0 15 4 5 ";
+    for (int y : {130, 330, 530}) {
+        for (int x : {60, 250, 650, 800, 950}) {
+            const std::string point = std::to_string(x) + " " + std::to_string(y) + " ";
+            text += point + point + "60000 0.5 0.02 ";
+        }
+    }
+    for (int x : {150, 400, 600, 850}) {
+        text += std::to_string(x) + " 680 0 ";
+    }
+    for (int x : {150, 350, 550, 750, 900}) {
+        text += std::to_string(x) + " 430 ";
+    }
+    return text + "\n";
+}
+} // namespace
+
+BenchFolder::BenchFolder() : previous(fs::current_path().string())
+{
+    fs::current_path(scratchFolder());
+}
+
+BenchFolder::~BenchFolder()
+{
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+}
+
+BenchParvoxEngine* benchGame()
+{
+    static std::unique_ptr<BenchParvoxEngine> game = []() -> std::unique_ptr<BenchParvoxEngine> {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const fs::path runDir = PARVOX_RUN_DIR;
+        if (!fs::exists(runDir / "images" / "level4background.png")) {
+            return nullptr;
+        }
+        const fs::path folder = scratchFolder();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::create_directories(folder);
+        for (const char* name : {"images", "resources", "Cornerstone Regular.ttf"}) {
+            fs::create_symlink(runDir / name, folder / name, ignored);
+        }
+        const BenchFolder inFolder;
+        auto made = std::make_unique<BenchParvoxEngine>();
+        made->setTick(benchFieldTick);
+        made->initialise("frame bench", frameWidth, frameHeight, "Cornerstone Regular.ttf", 36);
+        return made;
+    }();
+    return game.get();
+}
+
+void leaveCurrentScreen(BenchParvoxEngine& game)
+{
+    if (game.currentState() == static_cast<EngineState*>(game.runningState())) {
+        game.runningState()->clearObjects();
+        return;
+    }
+    game.clearObjectSlots(true);
+    game.emptyObjectSlots();
+}
+
+bool loadBusyLevelFour(BenchParvoxEngine& game)
+{
+    leaveCurrentScreen(game);
+    const BenchFolder inFolder;
+    std::ofstream("SavedGame.txt") << busyLevelFourSave();
+    game.setTick(benchFieldTick);
+    return game.loadSavedGame() && game.runningState()->getLiveViruses().size() == 15;
+}

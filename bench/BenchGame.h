@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "game/ParvoxEngine.h"
+
+/// The game engine with a clock the benchmarks set.
+class BenchParvoxEngine : public ParvoxEngine
+{
+public:
+    void setTick(int tick) { currentTick = tick; }
+};
+
+/// Game time at which the benchmarks' screens are set up and drawn.
+constexpr int benchFieldTick = 5000;
+
+/// The one game of the benchmark program, started on the dummy drivers in a scratch folder that holds
+/// the real data and stays the working directory's stand-in for the whole run (see BenchFolder).
+/// Null when the game data is not made.
+BenchParvoxEngine* benchGame();
+
+/// Makes the game's scratch folder the working directory for as long as it lives, so that screens can
+/// load their pictures and files, then puts the old one back.
+class BenchFolder
+{
+public:
+    BenchFolder();
+    ~BenchFolder();
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+private:
+    std::string previous;
+};
+
+/// Takes the current screen's display objects away before another screen is set up, as the game does
+/// before a transition: level play deletes its own field, other screens' objects are deleted with the list.
+void leaveCurrentScreen(BenchParvoxEngine& game);
+
+/// Loads the busy level-4 field into the game: 15 viruses turning in place, 4 missiles, 5 mines and
+/// the ship, placed so that nothing touches anything. False when it did not load as planned.
+bool loadBusyLevelFour(BenchParvoxEngine& game);
