@@ -3,6 +3,21 @@
 class ImageRef;
 class PixelSurface;
 
+/// A mapping that turns the picture about a centre by the matrix form (x' = c dx - s dy, y' = c dy + s dx) and
+/// may skip one colour, told to the drawing once so that it need not call the mapping for every pixel.
+struct MappingTurn
+{
+    double cosine = 1.0;
+    double sine = 0.0;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    bool skipsColour = false;
+    int skippedColour = 0;
+
+    /// No turn at all: every target point is its own source point.
+    bool isIdentity() const { return cosine == 1.0 && sine == 0.0; }
+};
+
 /// Chooses, for every target pixel of a mapped drawing, the source point in the picture.
 class CoordinateMapping
 {
@@ -15,6 +30,10 @@ public:
     /// Called per pixel about to be drawn at virtual (x, y) with its 0xRRGGBB colour, which it may
     /// change; false skips the pixel. The default keeps the colour.
     virtual bool adjustPixelColour(int x, int y, int& colour, PixelSurface* target);
+    /// Called once at the start of a mapped drawing: when the two operations above amount to a MappingTurn
+    /// (and have no other effect), fills it in and returns true, so that they are not called per pixel.
+    /// The default returns false. A class that says true must keep both operations final.
+    virtual bool describeTurn(MappingTurn& /*turn*/, const ImageRef& /*image*/) { return false; }
 
 protected:
     /// True when (x, y) lies on the picture: x and y at least 0, below width and height - 0.5.

@@ -34,14 +34,31 @@ bool GameImageObject::mapTargetPoint(double& x, double& y, const ImageRef& image
     const int halfHeight = height / 2;
     const double dx = x - halfWidth;
     const double dy = y - halfHeight;
+    updateCachedTurn();
+    x = cachedCos * dx - cachedSin * dy + halfWidth;
+    y = cachedCos * dy + cachedSin * dx + halfHeight;
+    return isInsideImage(x, y, width, height);
+}
+
+void GameImageObject::updateCachedTurn()
+{
     if (rotator.rotation != cachedAngle) {
         cachedAngle = rotator.rotation;
         cachedCos = std::cos(cachedAngle);
         cachedSin = std::sin(cachedAngle);
     }
-    x = cachedCos * dx - cachedSin * dy + halfWidth;
-    y = cachedCos * dy + cachedSin * dx + halfHeight;
-    return isInsideImage(x, y, width, height);
+}
+
+bool GameImageObject::describeTurn(MappingTurn& turn, const ImageRef& image)
+{
+    updateCachedTurn();
+    turn.cosine = cachedCos;
+    turn.sine = cachedSin;
+    turn.centreX = image.getWidth() / 2;
+    turn.centreY = image.getHeight() / 2;
+    turn.skipsColour = transparencyOn;
+    turn.skippedColour = transparentColour;
+    return true;
 }
 
 bool GameImageObject::adjustPixelColour(int, int, int& colour, PixelSurface*)

@@ -16,9 +16,11 @@ public:
     void handleButtonPress(int button, int x, int y) override;
 
     /// Turns the target point back by the sprite's angle about the picture's centre.
-    bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
+    bool mapTargetPoint(double& x, double& y, const ImageRef& image) final;
     /// Skips the transparent colour when transparency is on.
-    bool adjustPixelColour(int x, int y, int& colour, PixelSurface* target) override;
+    bool adjustPixelColour(int x, int y, int& colour, PixelSurface* target) final;
+    /// The sprite's turn and transparent colour, for drawing without a call per pixel.
+    bool describeTurn(MappingTurn& turn, const ImageRef& image) final;
 
     double getRotation() const { return rotator.rotation; }
     void setRotation(double radians) { rotator.rotation = radians; }
@@ -37,6 +39,8 @@ protected:
     double exactY;
 
 private:
+    void updateCachedTurn();
+
     // The sine and cosine of the last angle drawn, so that a frame computes them once, not per pixel.
     double cachedAngle = 0.0;
     double cachedCos = 1.0;

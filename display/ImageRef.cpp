@@ -6,6 +6,7 @@
 #include "display/ImageManager.h"
 #include "engine/BaseEngine.h"
 #include "engine/FilterPoints.h"
+#include "engine/PixelRoute.h"
 #include "engine/PixelSurface.h"
 
 namespace
@@ -59,6 +60,18 @@ CroppedCoordinateMapping& defaultMapping()
     return mapping;
 }
 } // namespace
+
+// The target box of a mapped drawing and the part of it to visit: columns [startX, endX) and rows
+// [startY, endY), relative to (xTarget, yTarget).
+struct ImageRef::TargetBox
+{
+    int xTarget;
+    int yTarget;
+    int startX;
+    int startY;
+    int endX;
+    int endY;
+};
 
 ImageRef::ImageRef(std::shared_ptr<RawImageData> image) : image(std::move(image)) {}
 
@@ -210,6 +223,18 @@ void ImageRef::drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xT
     if (span.isEmpty())
         return;
 
+    MappingTurn turn;
+    PixelRoute route;
+    const bool knownMapping = mapping == &defaultMapping() || mapping->describeTurn(turn, *this);
+    if (knownMapping && surface->findRoute(route)) {
+        const TargetBox box{xTarget, yTarget, span.startX, span.startY, span.endX, span.endY};
+        if (turn.isIdentity())
+            drawUnturned(surface, box, turn, route);
+        else
+            drawTurned(surface, box, turn, route);
+        return;
+    }
+
     const int imageWidth = image->getWidth();
     const int imageHeight = image->getHeight();
     for (int iy = span.startY; iy < span.endY; ++iy) {
@@ -227,4 +252,130 @@ void ImageRef::drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xT
                 surface->plotPixel(targetX, targetY, colour);
         }
     }
+}
+
+
+namespace
+{
+// Narrows [first, last] (box-relative indices on one axis, drawn at base + index) to the indices whose
+// screen pixels reach [clipLow, clipHigh]; screen positions grow with the index. False when none do.
+bool narrowToClip(int& first, int& last, int base, int offset, int stretch, int shrink, int clipLow,
+                  int clipHigh)
+{
+    int low, high;
+    while (first <= last) {
+        PixelRoute::screenSpan(base + first, offset, stretch, shrink, low, high);
+        if (high >= clipLow)
+            break;
+        ++first;
+    }
+    while (first <= last) {
+        PixelRoute::screenSpan(base + last, offset, stretch, shrink, low, high);
+        if (low <= clipHigh)
+            break;
+        --last;
+    }
+    return first <= last;
+}
+
+// Calls visit(index, firstScreen, lastScreen) for every index in [first, last] whose pixels are the
+// last to be stored on some screen positions of [clipLow, clipHigh], with those positions: an index
+// whose positions a later index covers again (a reduced picture) stores nothing that lasts.
+template <typename Visit>
+void forEachLastingIndex(int first, int last, int base, int offset, int stretch, int shrink,
+                         int clipLow, int clipHigh, Visit visit)
+{
+    for (int index = first; index <= last; ++index) {
+        int low, high;
+        PixelRoute::screenSpan(base + index, offset, stretch, shrink, low, high);
+        if (index < last && stretch <= 1) {
+            int nextLow, nextHigh;
+            PixelRoute::screenSpan(base + index + 1, offset, stretch, shrink, nextLow, nextHigh);
+            if (nextLow == low)
+                continue;
+        }
+        low = low < clipLow ? clipLow : low;
+        high = high > clipHigh ? clipHigh : high;
+        if (low <= high)
+            visit(index, low, high);
+    }
+}
+} // namespace
+
+// A turned picture: the mapping's formula for every visited pixel, without the calls, stored along
+// the route in the same order as the per-pixel drawing stores them.
+void ImageRef::drawTurned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
+                          const PixelRoute& route) const
+{
+    const int imageWidth = image->getWidth();
+    const int imageHeight = image->getHeight();
+    // Only target points on the picture are turned; rows and columns that store nothing on the
+    // screen are not visited.
+    int firstX = std::max(box.startX, 0);
+    int lastX = std::min(box.endX, imageWidth) - 1;
+    int firstY = std::max(box.startY, 0);
+    int lastY = std::min(box.endY, imageHeight) - 1;
+    if (!narrowToClip(firstX, lastX, box.xTarget, route.offsetX, route.stretchX, route.shrinkX,
+                      route.clipLeft, route.clipRight)
+        || !narrowToClip(firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY,
+                         route.clipTop, route.clipBottom))
+        return;
+
+    const uint32_t* pixels = image->getPixels();
+    const double c = turn.cosine;
+    const double s = turn.sine;
+    for (int iy = firstY; iy <= lastY; ++iy) {
+        const double dy = iy - turn.centreY;
+        const double sineDy = s * dy;
+        const double cosineDy = c * dy;
+        for (int ix = firstX; ix <= lastX; ++ix) {
+            const double dx = ix - turn.centreX;
+            const double x = c * dx - sineDy + turn.centreX;
+            const double y = cosineDy + s * dx + turn.centreY;
+            if (!(x >= 0 && y >= 0 && x < imageWidth - 0.5 && y < imageHeight - 0.5))
+                continue;
+            const int colour = static_cast<int>(
+                pixels[static_cast<int>(y + 0.5) * imageWidth + static_cast<int>(x + 0.5)] & colourBits);
+            if (turn.skipsColour && colour == turn.skippedColour)
+                continue;
+            surface->plotRouted(route, box.xTarget + ix, box.yTarget + iy, colour);
+        }
+    }
+}
+
+// An unturned picture: every target pixel on the picture shows its own source pixel, so each screen
+// pixel takes the colour of the last target pixel stored there and is written once.
+void ImageRef::drawUnturned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
+                            const PixelRoute& route) const
+{
+    // With a skipped colour on a reduced picture, which pixel lasts depends on the colours: store
+    // them all in order.
+    if (turn.skipsColour && route.hasOverlap()) {
+        drawTurned(surface, box, turn, route);
+        return;
+    }
+    const int imageWidth = image->getWidth();
+    const int imageHeight = image->getHeight();
+    int firstX = std::max(box.startX, 0);
+    int lastX = std::min(box.endX, imageWidth) - 1;
+    int firstY = std::max(box.startY, 0);
+    int lastY = std::min(box.endY, imageHeight) - 1;
+    if (firstX > lastX || firstY > lastY)
+        return;
+
+    const uint32_t* pixels = image->getPixels();
+    forEachLastingIndex(
+        firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY, route.clipTop,
+        route.clipBottom, [&](int iy, int top, int bottom) {
+            const uint32_t* sourceRow = pixels + iy * imageWidth;
+            for (int row = top; row <= bottom; ++row) {
+                forEachLastingIndex(firstX, lastX, box.xTarget, route.offsetX, route.stretchX,
+                                    route.shrinkX, route.clipLeft, route.clipRight,
+                                    [&](int ix, int left, int right) {
+                                        const int colour = static_cast<int>(sourceRow[ix] & colourBits);
+                                        if (!(turn.skipsColour && colour == turn.skippedColour))
+                                            surface->fillRowRun(row, left, right, colour);
+                                    });
+            }
+        });
 }

@@ -6,6 +6,8 @@ class BaseEngine;
 class CoordinateMapping;
 class PixelSurface;
 class RawImageData;
+struct MappingTurn;
+struct PixelRoute;
 
 /// A shared handle on one cached picture, with the operations that copy it onto a surface.
 /// A handle that holds no picture (a failed load) has size 0 and draws nothing.
@@ -45,6 +47,11 @@ public:
                               int& yTarget, int& width, int& height);
 
 private:
+    struct TargetBox;
+    void drawTurned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
+                    const PixelRoute& route) const;
+    void drawUnturned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
+                      const PixelRoute& route) const;
     void copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
                   int width, int height, int skipColour) const;
 

@@ -1,5 +1,6 @@
 #include "engine/BaseEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "engine/DisplayableObject.h"
 #include "engine/KeySlots.h"
+#include "engine/PixelRoute.h"
 
 namespace
 {
@@ -187,6 +189,22 @@ bool BaseEngine::filterPixel(PixelSurface*, int& x, int& y, int&)
     {
         return x >= screenRedrawArea.minX && x <= screenRedrawArea.maxX && y >= screenRedrawArea.minY &&
                y <= screenRedrawArea.maxY;
+    }
+    return true;
+}
+
+bool BaseEngine::describeRoute(PixelRoute& route)
+{
+    route.clipLeft = 0;
+    route.clipTop = 0;
+    route.clipRight = m_windowWidth - 1;
+    route.clipBottom = m_windowHeight - 1;
+    if (redrawPending && !fullRedrawPending)
+    {
+        route.clipLeft = std::max(route.clipLeft, screenRedrawArea.minX);
+        route.clipTop = std::max(route.clipTop, screenRedrawArea.minY);
+        route.clipRight = std::min(route.clipRight, screenRedrawArea.maxX);
+        route.clipBottom = std::min(route.clipBottom, screenRedrawArea.maxY);
     }
     return true;
 }

@@ -91,7 +91,9 @@ public:
     int getReleaseY() const { return releaseY; }
 
     /// Engine clip filter: keeps points inside the window and, while only a partial redraw is pending, inside its area.
-    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) override;
+    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) final;
+    /// Ends a route with the clip filter's rectangle: the window, or the pending redraw area within it.
+    bool describeRoute(PixelRoute& route) final;
 
     /// Empties every slot, deleting owned objects when deleteOwned; returns the slot count.
     unsigned int clearObjectSlots(bool deleteOwned) override;

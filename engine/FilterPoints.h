@@ -1,6 +1,7 @@
 #pragma once
 
 class PixelSurface;
+struct PixelRoute;
 
 /// A link of a surface's point-filter chain: sees every drawn pixel and converts positions between screen and virtual coordinates.
 class FilterPoints
@@ -12,6 +13,11 @@ public:
     /// Returns true when the caller is to store the (possibly changed) pixel, false when it must store nothing
     /// (the pixel was rejected, or the filter stored it itself).
     virtual bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) = 0;
+
+    /// Runs once at the start of a drawing operation: when this link and the rest of the chain only shift, scale
+    /// and clip, adds them to route and returns true, so that pixels can be placed without a call each.
+    /// False (the default) means every pixel goes through filterPixel.
+    virtual bool describeRoute(PixelRoute& /*route*/) { return false; }
 
     /// Converts a window x into the virtual x the game works in (identity by default).
     virtual int screenToVirtualX(int x) { return x; }

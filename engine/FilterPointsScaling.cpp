@@ -1,5 +1,6 @@
 #include "engine/FilterPointsScaling.h"
 
+#include "engine/PixelRoute.h"
 #include "engine/PixelSurface.h"
 
 namespace
@@ -37,6 +38,18 @@ bool FilterPointsScaling::filterPixel(PixelSurface* surface, int& x, int& y, int
         }
     }
     return false;
+}
+
+bool FilterPointsScaling::describeRoute(PixelRoute& route)
+{
+    if (route.scaled || !next)
+        return false;
+    route.scaled = true;
+    route.stretchX = stretchX;
+    route.stretchY = stretchY;
+    route.shrinkX = usableShrink(shrinkX);
+    route.shrinkY = usableShrink(shrinkY);
+    return next->describeRoute(route);
 }
 
 int FilterPointsScaling::screenToVirtualX(int x)

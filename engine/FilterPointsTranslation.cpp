@@ -1,5 +1,7 @@
 #include "engine/FilterPointsTranslation.h"
 
+#include "engine/PixelRoute.h"
+
 FilterPointsTranslation::FilterPointsTranslation(int offsetX, int offsetY, FilterPoints* next)
     : offsetX(offsetX), offsetY(offsetY), next(next)
 {
@@ -10,6 +12,15 @@ bool FilterPointsTranslation::filterPixel(PixelSurface* surface, int& x, int& y,
     x += offsetX;
     y += offsetY;
     return !next || next->filterPixel(surface, x, y, colour);
+}
+
+bool FilterPointsTranslation::describeRoute(PixelRoute& route)
+{
+    if (route.scaled || !next)
+        return false;
+    route.offsetX += offsetX;
+    route.offsetY += offsetY;
+    return next->describeRoute(route);
 }
 
 int FilterPointsTranslation::screenToVirtualX(int x)

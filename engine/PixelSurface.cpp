@@ -131,6 +131,17 @@ void PixelSurface::plotPixel(int x, int y, int colour)
         setPixelChecked(filteredX, filteredY, filteredColour);
 }
 
+bool PixelSurface::findRoute(PixelRoute& route) const
+{
+    if (!filter || !sdlSurface)
+        return false;
+    route = PixelRoute{};
+    if (!filter->describeRoute(route))
+        return false;
+    // A window larger than the surface would let the chain pass pixels that the surface refuses with a message.
+    return route.clipRight < getSurfaceWidth() && route.clipBottom < getSurfaceHeight();
+}
+
 void PixelSurface::copyAllFrom(const PixelSurface& source)
 {
     if (!sdlSurface || !source.sdlSurface)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/PixelRoute.h"
 #include "engine/SdlHandles.h"
 
 class BaseEngine;
@@ -38,6 +39,31 @@ public:
     void setPixelChecked(int x, int y, int colour);
     /// Draws one pixel at virtual (x, y) through the filter chain.
     void plotPixel(int x, int y, int colour);
+
+    /// True when the filter chain only shifts, scales and clips to a rectangle of this surface; route then says how
+    /// it places pixels. Valid until the chain, its factors or the engine's redraw state change.
+    bool findRoute(PixelRoute& route) const;
+    /// Stores what the chain described by route would store for one pixel at virtual (x, y).
+    void plotRouted(const PixelRoute& route, int x, int y, int colour)
+    {
+        int left, right, top, bottom;
+        route.columnSpan(x, left, right);
+        route.rowSpan(y, top, bottom);
+        left = left < route.clipLeft ? route.clipLeft : left;
+        right = right > route.clipRight ? route.clipRight : right;
+        top = top < route.clipTop ? route.clipTop : top;
+        bottom = bottom > route.clipBottom ? route.clipBottom : bottom;
+        for (int row = top; row <= bottom; ++row)
+            fillRowRun(row, left, right, colour);
+    }
+    /// Stores colour | 0xFF000000 at columns first to last of row y, unfiltered; the caller keeps them on the surface.
+    void fillRowRun(int y, int first, int last, int colour)
+    {
+        std::uint32_t* const row = static_cast<std::uint32_t*>(sdlSurface->pixels) + y * (sdlSurface->pitch / 4);
+        const std::uint32_t value = static_cast<std::uint32_t>(colour) | 0xFF000000u;
+        for (int x = first; x <= last; ++x)
+            row[x] = value;
+    }
 
     /// Copies all pixel memory of a surface of the same size and format.
     void copyAllFrom(const PixelSurface& source);

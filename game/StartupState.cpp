@@ -161,6 +161,17 @@ void StartupState::drawLogos()
     background->endDrawing();
 }
 
+bool StartupState::describeTurn(MappingTurn& turn, const ImageRef& image)
+{
+    const double a = rotator.rotation;
+    turn.cosine = std::cos(a);
+    turn.sine = std::sin(a);
+    turn.centreX = image.getWidth() * 0.5;
+    turn.centreY = image.getHeight() * 0.5;
+    turn.skipsColour = false;
+    return true;
+}
+
 bool StartupState::mapTargetPoint(double& x, double& y, const ImageRef& image)
 {
     const double w = image.getWidth();

@@ -7,7 +7,7 @@
 
 /// The title screen and main menu: banner, two turning logos, glowing menu keys and the start-up tune.
 /// The state is also the mapping that turns its logo.
-class StartupState : public EngineState, public CoordinateMapping
+class StartupState final : public EngineState, public CoordinateMapping
 {
 public:
     explicit StartupState(ParvoxEngine* engine);
@@ -23,6 +23,8 @@ public:
 
     /// Turns the target point about the picture's centre by the logo's angle.
     bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
+    /// The logo's turn about the picture's exact centre, for drawing without a call per pixel.
+    bool describeTurn(MappingTurn& turn, const ImageRef& image) override;
 
     double logoRotation() const { return rotator.rotation; }
     int lastUpdate() const { return lastUpdateTime; }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds a Release build folder and runs every benchmark of bench/, then prints each frame benchmark
+# (BM_Frame*) beside the floor, BM_FrameFloor: one empty frame's copy, texture upload and present.
+#
+#   scripts/bench.sh [--build-dir DIR] [--callgrind]
+#
+# --build-dir DIR  build folder under the project root (default: build, or $PARVOX_BENCH_BUILD)
+# --callgrind      also run each frame once under callgrind and print its instruction count and
+#                  ratio to the floor's count (repeatable on a busy machine); the profiles stay in
+#                  DIR/callgrind/ for callgrind_annotate
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${PARVOX_BENCH_BUILD:-build}
+callgrind=no
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) dir=$2; shift 2 ;;
+    --callgrind) callgrind=yes; shift ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+
+"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
+bench="$root/$dir/bench/parvox_bench"
+if [ ! -x "$bench" ]; then
+  echo "No benchmark program was built: is Google Benchmark (libbenchmark-dev) installed?" >&2
+  exit 1
+fi
+
+results="$root/$dir/bench-results.csv"
+"$bench" --benchmark_out="$results" --benchmark_out_format=csv
+
+# Frame, CPU time and ratio to the floor's CPU time, all from the run above.
+echo
+echo "Frames against the floor (CPU time, one run):"
+awk -F, '
+  /^"BM_Frame/ {
+    name = $1; gsub(/"/, "", name)
+    unit = $5; gsub(/"/, "", unit)
+    scale = (unit == "ns") ? 0.001 : (unit == "ms") ? 1000 : (unit == "s") ? 1000000 : 1
+    time[name] = $4 * scale; order[++n] = name
+  }
+  END {
+    floor = time["BM_FrameFloor"]
+    if (floor <= 0) { print "  no BM_FrameFloor figure"; exit 1 }
+    for (i = 1; i <= n; i++)
+      printf "  %-22s %10.1f us  %6.2f x floor\n", order[i], time[order[i]], time[order[i]] / floor
+  }' "$results"
+
+[ "$callgrind" = yes ] || exit 0
+if ! command -v valgrind >/dev/null 2>&1; then
+  echo "valgrind is not installed: no instruction counts." >&2
+  exit 1
+fi
+
+# Only parvoxBenchFrame is collected: the frames themselves, not the screens' set-up. Each benchmark
+# runs a single iteration (minimum time 0), so the count is one frame's.
+profiles="$root/$dir/callgrind"
+mkdir -p "$profiles"
+frames=$(awk -F, '/^"BM_Frame/ { name = $1; gsub(/"/, "", name); print name }' "$results")
+echo
+echo "Frames against the floor (instructions, callgrind):"
+declare -A counts
+for frame in $frames; do
+  out="$profiles/$frame.out"
+  valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no \
+    --toggle-collect='parvoxBenchFrame*' \
+    "$bench" --benchmark_filter="^$frame\$" --benchmark_min_time=0 >/dev/null 2>&1
+  counts[$frame]=$(awk '/^(summary|totals):/ { print $2; exit }' "$out")
+done
+floor=${counts[BM_FrameFloor]:-0}
+for frame in $frames; do
+  awk -v name="$frame" -v count="${counts[$frame]}" -v floor="$floor" \
+    'BEGIN { printf "  %-22s %12d Ir  %6.2f x floor\n", name, count, (floor > 0 ? count / floor : 0) }'
+done
+echo "Profiles: $profiles (callgrind_annotate --inclusive=yes FILE)"
