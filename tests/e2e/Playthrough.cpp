@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,7 +17,9 @@
 #include "game/StartupState.h"
 #include "game/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
+#include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
+#include "gameplay/Virus.h"
 #include "transitions/ZoomInFirstState.h"
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
@@ -86,6 +89,11 @@ std::string ScriptedEngine::screenName() const
         }
     }
     return "no screen";
+}
+
+std::string PlaythroughTest::levelPicture(int level)
+{
+    return "images/level" + std::to_string(level + 1) + "background.png";
 }
 
 void PlaythroughTest::SetUp()
@@ -266,4 +274,123 @@ int PlaythroughTest::countShown(int colour, int x0, int y0, int x1, int y1) cons
                << firstWrongY << ") is 0x" << std::hex << shownColour(firstWrongX, firstWrongY);
     }
     return ::testing::AssertionSuccess();
+}
+
+void PlaythroughTest::addNewGameToFirstLevel()
+{
+    engine->then("the menu", shown(engine->startupState()), [] { tapKey(keyEnter); });
+    engine->then("level 1's introduction", shown(engine->levelInstructionsState()), [] { tapKey(keyEnter); });
+    engine->then("level 1 is played", shown(engine->runningState()), [this] {
+        EXPECT_EQ(engine->runningState()->getLevelIndex(), 0);
+        expectHud(5, 1, 1, 0);
+    });
+}
+
+namespace {
+
+int centreX(const DisplayableObject& object)
+{
+    return object.getDrawLeft() + object.getDrawWidth() / 2;
+}
+
+int centreY(const DisplayableObject& object)
+{
+    return object.getDrawTop() + object.getDrawHeight() / 2;
+}
+
+/// The live virus inside the window nearest to (x, y), or null.
+const Virus* nearestVirus(const RunningState& running, int x, int y)
+{
+    const Virus* nearest = nullptr;
+    long nearestDistance = 0;
+    for (const Virus* virus : running.getLiveViruses()) {
+        const int vx = centreX(*virus);
+        const int vy = centreY(*virus);
+        if (vx < 0 || vy < 0 || vx >= 1024 || vy >= 768) {
+            continue;
+        }
+        const long distance = static_cast<long>(vx - x) * (vx - x) + static_cast<long>(vy - y) * (vy - y);
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = virus;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+void PlaythroughTest::addMinePoints()
+{
+    engine->then("M lays a mine", shown(engine->runningState()), [this] {
+        ASSERT_TRUE(engine->runningState()->getLiveMines().empty());
+        tapKey('m');
+    });
+    engine->then(
+        "the mine is on the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
+        [this] {
+            const Mine& mine = *engine->runningState()->getLiveMines().front();
+            pushButton(true, centreX(mine), centreY(mine));
+        });
+    // The grabbed mine follows the mouse; the mouse follows the nearest virus until they meet.
+    engine->then(
+        "a virus runs into the dragged mine",
+        [this] {
+            const RunningState& running = *engine->runningState();
+            if (running.getLiveMines().empty()) {
+                return true;
+            }
+            const Mine& mine = *running.getLiveMines().front();
+            if (const Virus* virus = nearestVirus(running, centreX(mine), centreY(mine))) {
+                pushMotion(centreX(*virus), centreY(*virus), true);
+            }
+            return false;
+        },
+        [this] { pushButton(false, engine->mouseX(), engine->mouseY()); });
+    engine->then("the points are shown", shown(engine->runningState()), [this] {
+        EXPECT_EQ(engine->runningState()->getScore(), minePoints);
+        EXPECT_TRUE(textShown(750, 75, std::to_string(minePoints), white));
+        EXPECT_TRUE(textShown(350, 75, "0", white));
+    });
+}
+
+void PlaythroughTest::addLoseScreenBackToMenu(unsigned int scoreAtLoss)
+{
+    engine->then("the lose screen", onAfter(engine->loseGameState(), 1500), [this, scoreAtLoss] {
+        // The banner covers the top; the first line scrolls up in yellow from the bottom.
+        for (const auto& point : {std::pair{10, 10}, {512, 60}, {1000, 100}}) {
+            EXPECT_TRUE(pictureShownAt("images/CVBanner.png", point.first, point.second));
+        }
+        EXPECT_GT(countShown(yellow, 75, 600, 1024, 768), 0);
+        EXPECT_EQ(engine->score, scoreAtLoss);
+        tapKey(keyEnter);
+    });
+    engine->then("the menu after the lost game", shown(engine->startupState()), [this] {
+        EXPECT_EQ(engine->score, 0u);
+        EXPECT_TRUE(textShown(520, 455, "Start New Game", white));
+        EXPECT_EQ(engine->getObjectCount(), 7);
+    });
+}
+
+void PlaythroughTest::expectHud(int lives, int mines, int level, int score)
+{
+    EXPECT_TRUE(textShown(150, 25, "Lives", yellow));
+    EXPECT_TRUE(textShown(350, 25, "Mines", yellow));
+    EXPECT_TRUE(textShown(550, 25, "Level", yellow));
+    EXPECT_TRUE(textShown(750, 25, "Score", yellow));
+    EXPECT_TRUE(textShown(150, 75, std::to_string(lives), white));
+    EXPECT_TRUE(textShown(350, 75, std::to_string(mines), white));
+    EXPECT_TRUE(textShown(550, 75, std::to_string(level), white));
+    EXPECT_TRUE(textShown(750, 75, std::to_string(score), white));
+}
+
+::testing::AssertionResult PlaythroughTest::pictureShownAt(const std::string& file, int x, int y)
+{
+    const int expected = pictureColour(file, x, y);
+    const int actual = shownColour(x, y);
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows 0x" << std::hex << actual << ", "
+                                         << file << " has 0x" << expected;
 }

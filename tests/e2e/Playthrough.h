@@ -64,6 +64,10 @@ protected:
     static constexpr int keyEscape = 27;
     static constexpr int yellow = 0xFFF200;
     static constexpr int white = 0xFFFFFF;
+    static constexpr int minePoints = 20;
+
+    /// "images/level<n>background.png" for level index 0 to 3.
+    static std::string levelPicture(int level);
 
     void SetUp() override;
     void TearDown() override;
@@ -86,6 +90,19 @@ protected:
     ScriptedEngine::Condition shown(const EngineState* screen) const;
     /// The screen has been current for gameMs of game time since this condition first saw it.
     ScriptedEngine::Condition onAfter(const EngineState* screen, int gameMs) const;
+
+    // Steps shared by the stories.
+    /// From the menu: ENTER, the first zoom, ENTER on level 1's introduction, until level 1 is shown.
+    void addNewGameToFirstLevel();
+    /// During play: M lays a mine, which the mouse drags onto the nearest virus; the points are shown.
+    void addMinePoints();
+    /// The lose screen is shown with the engine's score still scoreAtLoss; ENTER returns to the menu with 0.
+    void addLoseScreenBackToMenu(unsigned int scoreAtLoss);
+
+    /// The heads-up display's four labels and the values under them are presented.
+    void expectHud(int lives, int mines, int level, int score);
+    /// Whether the presented pixel is the level picture's own pixel there.
+    ::testing::AssertionResult pictureShownAt(const std::string& file, int x, int y);
 
     /// Colour 0xRRGGBB of a presented pixel.
     int shownColour(int x, int y) const;

@@ -1,6 +1,7 @@
 // A whole game won: the menu, the first zoom, four levels with their introductions and zooms, points earned by
 // dragging a mine onto a virus, the win screen, initials typed into the high scores and the table on disk.
 #include <string>
+#include <utility>
 
 #include "Playthrough.h"
 #include "game/HighScoresState.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr int levelCount = 4;
 // Where each level's introduction asks for ENTER.
 constexpr int promptY[levelCount] = {700, 600, 700, 700};
-constexpr int minePoints = 20;
-
-std::string levelPicture(int level)
-{
-    return "images/level" + std::to_string(level + 1) + "background.png";
-}
 
 class WinningGameTest : public PlaythroughTest
 {
@@ -40,44 +35,6 @@ protected:
             }
         }
         return false;
-    }
-
-    /// The heads-up display's four labels and the values under them.
-    void expectHud(int lives, int mines, int level, int score)
-    {
-        EXPECT_TRUE(textShown(150, 25, "Lives", yellow));
-        EXPECT_TRUE(textShown(350, 25, "Mines", yellow));
-        EXPECT_TRUE(textShown(550, 25, "Level", yellow));
-        EXPECT_TRUE(textShown(750, 25, "Score", yellow));
-        EXPECT_TRUE(textShown(150, 75, std::to_string(lives), white));
-        EXPECT_TRUE(textShown(350, 75, std::to_string(mines), white));
-        EXPECT_TRUE(textShown(550, 75, std::to_string(level), white));
-        EXPECT_TRUE(textShown(750, 75, std::to_string(score), white));
-    }
-
-    /// Moves the held mouse onto the nearest virus inside the window, dragging the mine held under it.
-    void chaseNearestVirus(const Mine& mine)
-    {
-        const int mineX = mine.getDrawLeft() + mine.getDrawWidth() / 2;
-        const int mineY = mine.getDrawTop() + mine.getDrawHeight() / 2;
-        const Virus* nearest = nullptr;
-        long nearestDistance = 0;
-        for (const Virus* virus : engine->runningState()->getLiveViruses()) {
-            const int x = virus->getDrawLeft() + virus->getDrawWidth() / 2;
-            const int y = virus->getDrawTop() + virus->getDrawHeight() / 2;
-            if (x < 0 || y < 0 || x >= 1024 || y >= 768) {
-                continue;
-            }
-            const long distance = static_cast<long>(x - mineX) * (x - mineX) + static_cast<long>(y - mineY) * (y - mineY);
-            if (nearest == nullptr || distance < nearestDistance) {
-                nearest = virus;
-                nearestDistance = distance;
-            }
-        }
-        if (nearest != nullptr) {
-            pushMotion(nearest->getDrawLeft() + nearest->getDrawWidth() / 2,
-                       nearest->getDrawTop() + nearest->getDrawHeight() / 2, true);
-        }
     }
 
     void addMenuToFirstLevel()
@@ -135,9 +92,7 @@ protected:
             [this, level] {
                 // At full size the finished level's picture fills the window.
                 for (const auto& point : {std::pair{5, 5}, {512, 384}, {1015, 760}}) {
-                    EXPECT_EQ(shownColour(point.first, point.second),
-                              pictureColour(levelPicture(level), point.first, point.second))
-                        << "at (" << point.first << ", " << point.second << ")";
+                    EXPECT_TRUE(pictureShownAt(levelPicture(level), point.first, point.second));
                 }
             });
         if (level + 1 == levelCount) {
@@ -156,7 +111,7 @@ protected:
                 EXPECT_EQ(shownColour(20, 20), pictureColour(next, 488, 366));
                 EXPECT_EQ(shownColour(21, 0), pictureColour(next, 489, 366));
                 EXPECT_EQ(shownColour(0, 21), pictureColour(next, 488, 367));
-                EXPECT_EQ(shownColour(1015, 760), pictureColour(levelPicture(level), 1015, 760));
+                EXPECT_TRUE(pictureShownAt(levelPicture(level), 1015, 760));
             });
     }
 };
@@ -167,26 +122,7 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
     addMenuToFirstLevel();
 
     // Level 1: a mine laid and dragged onto a virus earns the game's only points.
-    engine->then("M lays a mine", on(engine->runningState()), [] { tapKey('m'); });
-    engine->then(
-        "the mine is on the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
-        [this] {
-            const Mine& mine = *engine->runningState()->getLiveMines().front();
-            pushButton(true, mine.getDrawLeft() + mine.getDrawWidth() / 2, mine.getDrawTop() + mine.getDrawHeight() / 2);
-        });
-    engine->then("a virus runs into the dragged mine", [this] {
-        RunningState& running = *engine->runningState();
-        if (running.getScore() >= minePoints || running.getLiveMines().empty()) {
-            return true;
-        }
-        chaseNearestVirus(*running.getLiveMines().front());
-        return false;
-    }, [] { pushButton(false, 0, 0); });
-    engine->then("the points are shown", shown(engine->runningState()), [this] {
-        EXPECT_EQ(engine->runningState()->getScore(), minePoints);
-        EXPECT_TRUE(textShown(750, 75, std::to_string(minePoints), white));
-        EXPECT_TRUE(textShown(350, 75, "0", white));
-    });
+    addMinePoints();
     addLevelEnd(0);
     for (int level = 1; level < levelCount; ++level) {
         addIntroductionAndPlay(level, minePoints);
@@ -196,9 +132,7 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
     engine->then("the win screen", onAfter(engine->winGameState(), 1500), [this] {
         // The banner covers the top of the window; the first line scrolls up in yellow from the bottom.
         for (const auto& point : {std::pair{10, 10}, {512, 60}, {1000, 100}}) {
-            EXPECT_EQ(shownColour(point.first, point.second),
-                      pictureColour("images/CVBanner.png", point.first, point.second))
-                << "at (" << point.first << ", " << point.second << ")";
+            EXPECT_TRUE(pictureShownAt("images/CVBanner.png", point.first, point.second));
         }
         EXPECT_GT(countShown(yellow, 75, 600, 1024, 768), 0);
         tapKey(keyEnter);

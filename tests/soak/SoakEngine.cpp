@@ -16,6 +16,7 @@
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/RunningState.h"
+#include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
 #include "transitions/ZoomInFirstState.h"
@@ -82,6 +83,20 @@ void SoakEngine::beforeScreenRefresh()
     }
     lastIterationTick = now;
     checkGame();
+}
+
+void SoakEngine::handleKeyPress(int keyCode)
+{
+    const bool saving = keyCode == 's' && currentState() == runningState();
+    ParvoxEngine::handleKeyPress(keyCode);
+    if (!saving) {
+        return;
+    }
+    SavedGame saved;
+    std::string why;
+    if (!saved.readFile(RunningState::savedGameFileName, why)) {
+        fail("the game refused the save it just wrote: " + (why.empty() ? std::string("no file") : why));
+    }
 }
 
 void SoakEngine::checkGame()

@@ -34,6 +34,8 @@ public:
     void atIterationStart() override;
     /// Runs every iteration after the screen's own end-of-iteration check: records the screen and checks the game.
     void beforeScreenRefresh() override;
+    /// Passes the key to the game; a save made during play must be one the game itself accepts.
+    void handleKeyPress(int keyCode) override;
 
     /// Messages of the checks that failed, in order (the soak stops at the first).
     const std::string& failure() const { return firstFailure; }
