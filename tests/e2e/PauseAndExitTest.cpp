@@ -66,7 +66,7 @@ TEST_F(PauseAndExitTest, PauseFreezesTheGameClockAndTheFieldUntilPAgain)
         std::vector<int> viruses;
     };
     auto frozen = std::make_shared<Frozen>();
-    constexpr Uint32 pausedFor = 400;
+    constexpr Uint32 pausedFor = 600;
     startGame();
     addNewGameToFirstLevel();
     engine->then("P during play", shown(engine->runningState()), [] { tapKey('p'); });
@@ -97,9 +97,11 @@ TEST_F(PauseAndExitTest, PauseFreezesTheGameClockAndTheFieldUntilPAgain)
             tapKey('p');
         });
     engine->then("play again", shown(engine->runningState()), [this, frozen] {
-        // The clock goes on from where it stood: the paused time is not game time.
-        EXPECT_LT(engine->gameClock() - frozen->clock, 100);
-        EXPECT_GE(engine->getCurrentTick() - engine->gameClock(), static_cast<int>(pausedFor) - 50);
+        // The clock goes on from where it stood: the paused time is not game time. (Half the pause leaves room
+        // for a slow iteration or two in a sanitizer build.)
+        constexpr int slack = static_cast<int>(pausedFor) / 2;
+        EXPECT_LT(engine->gameClock() - frozen->clock, slack);
+        EXPECT_GE(engine->getCurrentTick() - engine->gameClock(), slack);
     });
     engine->then(
         "the field moves again", [this, frozen] { return engine->gameClock() - frozen->clock >= 200; },

@@ -37,7 +37,7 @@ public:
     /// Passes the key to the game; a save made during play must be one the game itself accepts.
     void handleKeyPress(int keyCode) override;
 
-    /// Messages of the checks that failed, in order (the soak stops at the first).
+    /// What the first failed check found; empty while every check has held.
     const std::string& failure() const { return firstFailure; }
 
 private:
