@@ -321,6 +321,8 @@ void ImageRef::drawTurned(PixelSurface* surface, const TargetBox& box, const Map
                          route.clipTop, route.clipBottom))
         return;
 
+    // Unscaled, every pixel left to visit lands inside the clip rectangle, one to one.
+    const bool unscaled = route.stretchX <= 1 && route.stretchY <= 1 && route.shrinkX == 1 && route.shrinkY == 1;
     const uint32_t* pixels = image->getPixels();
     const double c = turn.cosine;
     const double s = turn.sine;
@@ -328,6 +330,7 @@ void ImageRef::drawTurned(PixelSurface* surface, const TargetBox& box, const Map
         const double dy = iy - turn.centreY;
         const double sineDy = s * dy;
         const double cosineDy = c * dy;
+        const int targetY = box.yTarget + iy;
         for (int ix = firstX; ix <= lastX; ++ix) {
             const double dx = ix - turn.centreX;
             const double x = c * dx - sineDy + turn.centreX;
@@ -338,7 +341,13 @@ void ImageRef::drawTurned(PixelSurface* surface, const TargetBox& box, const Map
                 pixels[static_cast<int>(y + 0.5) * imageWidth + static_cast<int>(x + 0.5)] & colourBits);
             if (turn.skipsColour && colour == turn.skippedColour)
                 continue;
-            surface->plotRouted(route, box.xTarget + ix, box.yTarget + iy, colour);
+            const int targetX = box.xTarget + ix;
+            if (unscaled) {
+                const int screenX = targetX + route.offsetX;
+                surface->fillRowRun(targetY + route.offsetY, screenX, screenX, colour);
+            } else {
+                surface->plotRouted(route, targetX, targetY, colour);
+            }
         }
     }
 }
@@ -368,14 +377,27 @@ void ImageRef::drawUnturned(PixelSurface* surface, const TargetBox& box, const M
         firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY, route.clipTop,
         route.clipBottom, [&](int iy, int top, int bottom) {
             const uint32_t* sourceRow = pixels + iy * imageWidth;
-            for (int row = top; row <= bottom; ++row) {
+            int rowLeft = route.clipRight + 1;
+            int rowRight = route.clipLeft - 1;
+            const auto drawRow = [&](int row) {
                 forEachLastingIndex(firstX, lastX, box.xTarget, route.offsetX, route.stretchX,
                                     route.shrinkX, route.clipLeft, route.clipRight,
                                     [&](int ix, int left, int right) {
                                         const int colour = static_cast<int>(sourceRow[ix] & colourBits);
                                         if (!(turn.skipsColour && colour == turn.skippedColour))
                                             surface->fillRowRun(row, left, right, colour);
+                                        rowLeft = std::min(rowLeft, left);
+                                        rowRight = std::max(rowRight, right);
                                     });
+            };
+            drawRow(top);
+            // With nothing skipped the first row is one unbroken run, the same on every row of
+            // the block: copy it down.
+            for (int row = top + 1; row <= bottom; ++row) {
+                if (turn.skipsColour)
+                    drawRow(row);
+                else if (rowLeft <= rowRight)
+                    surface->copyRowRun(top, row, rowLeft, rowRight);
             }
         });
 }

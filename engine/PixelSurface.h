@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/PixelRoute.h"
 #include "engine/SdlHandles.h"
@@ -55,6 +57,14 @@ public:
         bottom = bottom > route.clipBottom ? route.clipBottom : bottom;
         for (int row = top; row <= bottom; ++row)
             fillRowRun(row, left, right, colour);
+    }
+    /// Copies columns first to last of row fromY to row toY, unfiltered; the caller keeps them on the surface.
+    void copyRowRun(int fromY, int toY, int first, int last)
+    {
+        auto* pixels = static_cast<std::uint32_t*>(sdlSurface->pixels);
+        const int stride = sdlSurface->pitch / 4;
+        std::memcpy(pixels + toY * stride + first, pixels + fromY * stride + first,
+                    static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
     }
     /// Stores colour | 0xFF000000 at columns first to last of row y, unfiltered; the caller keeps them on the surface.
     void fillRowRun(int y, int first, int last, int colour)
