@@ -206,8 +206,14 @@ void PixelSurface::fillSurfaceRect(const SDL_Rect* rect, std::uint32_t colour)
     SDL_FillRect(sdlSurface.get(), rect, colour | opaqueAlpha);
 }
 
-void PixelSurface::plotColumn(int x, int fromY, int toY, int colour)
+void PixelSurface::plotColumn(const PixelRoute* route, int x, int fromY, int toY, int colour)
 {
+    if (route)
+    {
+        for (int y = fromY; y <= toY; ++y)
+            plotRouted(*route, x, y, colour);
+        return;
+    }
     for (int y = fromY; y <= toY; ++y)
         plotPixel(x, y, colour);
 }
@@ -218,8 +224,10 @@ void PixelSurface::fillRectangleArea(int x1, int y1, int x2, int y2, int colour)
     const int right = std::max(x1, x2);
     const int top = std::min(y1, y2);
     const int bottom = std::max(y1, y2);
+    PixelRoute storage;
+    const PixelRoute* route = routeFor(storage);
     for (int x = left; x <= right; ++x)
-        plotColumn(x, top, bottom, colour);
+        plotColumn(route, x, top, bottom, colour);
 }
 
 void PixelSurface::drawLineSegment(double x1, double y1, double x2, double y2, int colour)
@@ -309,24 +317,26 @@ void PixelSurface::fillBetweenEdges(double xa, double xb, double ya1, double yb1
     }
     const int ia = roundHalfTruncated(xa);
     const int ib = roundHalfTruncated(xb);
+    PixelRoute storage;
+    const PixelRoute* route = routeFor(storage);
     if (ia == ib)
     {
-        plotColumn(ia, roundHalfTruncated(ya1), roundHalfTruncated(yb1), colour);
+        plotColumn(route, ia, roundHalfTruncated(ya1), roundHalfTruncated(yb1), colour);
         return;
     }
 
     const int firstA = roundHalfTruncated(ya1);
     const int firstB = roundHalfTruncated(ya2);
-    plotColumn(ia, std::min(firstA, firstB), std::max(firstA, firstB), colour);
+    plotColumn(route, ia, std::min(firstA, firstB), std::max(firstA, firstB), colour);
     for (int c = ia + 1; c < ib; ++c)
     {
         const double e1 = (yb1 - ya1) * (c - xa) / (xb - xa) + ya1;
         const double e2 = (yb2 - ya2) * (c - xa) / (xb - xa) + ya2;
-        plotColumn(c, roundHalfTruncated(std::min(e1, e2)), roundHalfTruncated(std::max(e1, e2)), colour);
+        plotColumn(route, c, roundHalfTruncated(std::min(e1, e2)), roundHalfTruncated(std::max(e1, e2)), colour);
     }
     const int lastA = roundHalfTruncated(yb1);
     const int lastB = roundHalfTruncated(yb2);
-    plotColumn(ib, std::min(lastA, lastB), std::max(lastA, lastB), colour);
+    plotColumn(route, ib, std::min(lastA, lastB), std::max(lastA, lastB), colour);
 }
 
 void PixelSurface::drawTextString(int x, int y, const char* text, int colour, FontEntry* font)
@@ -346,6 +356,8 @@ void PixelSurface::drawTextString(int x, int y, const char* text, int colour, Fo
     if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 32)
         return;
     SDL_LockSurface(rendered.get());
+    PixelRoute storage;
+    const PixelRoute* route = routeFor(storage);
     const auto* bytes = static_cast<const Uint8*>(rendered->pixels);
     for (int sx = 0; sx < rendered->w; ++sx)
     {
@@ -359,7 +371,11 @@ void PixelSurface::drawTextString(int x, int y, const char* text, int colour, Fo
                 value = reinterpret_cast<const Uint16*>(row)[sx];
             else
                 value = reinterpret_cast<const Uint32*>(row)[sx];
-            if (value != 0)
+            if (value == 0)
+                continue;
+            if (route)
+                plotRouted(*route, x + sx, y + sy, colour);
+            else
                 plotPixel(x + sx, y + sy, colour);
         }
     }

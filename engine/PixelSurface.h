@@ -93,7 +93,10 @@ public:
 
 private:
     bool mustLock() const;
-    void plotColumn(int x, int fromY, int toY, int colour);
+    /// Plots rows fromY to toY of column x, along route when there is one, else through the chain.
+    void plotColumn(const PixelRoute* route, int x, int fromY, int toY, int colour);
+    /// The route for the drawing operation about to start, or null when its pixels go through the chain.
+    const PixelRoute* routeFor(PixelRoute& storage) const { return findRoute(storage) ? &storage : nullptr; }
 
     FilterPoints* filter = nullptr;
     int lockDepth = 0;
