@@ -2,6 +2,7 @@
 // present, beside the floor that every frame pays: the background copy, upload and present of an
 // empty frame. scripts/bench.sh prints each frame's ratio to the floor; with --callgrind it counts
 // the instructions of parvoxBenchFrame alone.
+#include <cstdlib>
 #include <memory>
 
 #include <benchmark/benchmark.h>
