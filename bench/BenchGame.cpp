@@ -14,6 +14,22 @@ namespace fs = std::filesystem;
 constexpr int frameWidth = 1024;
 constexpr int frameHeight = 768;
 
+} // namespace
+
+BaseEngine& plainBenchEngine()
+{
+    static std::unique_ptr<BaseEngine> engine = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        auto made = std::make_unique<BaseEngine>();
+        made->initialise("plain engine bench", frameWidth, frameHeight, nullptr, 0);
+        return made;
+    }();
+    return *engine;
+}
+
+namespace
+{
+
 fs::path scratchFolder()
 {
     return fs::temp_directory_path() / "parvox-bench-game";

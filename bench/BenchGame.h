@@ -4,6 +4,12 @@
 
 #include "game/ParvoxEngine.h"
 
+class BaseEngine;
+
+/// A plain engine with the game's window on the dummy video driver and nothing to draw, shared by the
+/// benchmarks that measure the engine alone.
+BaseEngine& plainBenchEngine();
+
 /// The game engine with a clock the benchmarks set.
 class BenchParvoxEngine : public ParvoxEngine
 {

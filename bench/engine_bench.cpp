@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.h"
 #include "engine/BaseEngine.h"
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
@@ -19,18 +20,6 @@ constexpr int frameHeight = 768;
 constexpr int blockSize = 48;
 constexpr int blockLeft = 300;
 constexpr int blockTop = 200;
-
-// One engine with the game's window on the dummy video driver, shared by the benchmarks of this file.
-BaseEngine& engineForBench()
-{
-    static std::unique_ptr<BaseEngine> engine = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto made = std::make_unique<BaseEngine>();
-        made->initialise("engine bench", frameWidth, frameHeight, nullptr, 0);
-        return made;
-    }();
-    return *engine;
-}
 
 void BM_EngineFrameMemcpy(benchmark::State& state)
 {
@@ -56,7 +45,7 @@ void plotBlock(PixelSurface& surface, int colour)
 
 void BM_EnginePlotBlockClipFilter(benchmark::State& state)
 {
-    BaseEngine& engine = engineForBench();
+    BaseEngine& engine = plainBenchEngine();
     PixelSurface& surface = *engine.foregroundSurface();
     surface.setFilter(&engine);
     engine.requestFullRedraw();
@@ -73,7 +62,7 @@ BENCHMARK(BM_EnginePlotBlockClipFilter);
 // The zoom screens' chain (translation, scaling, clip) at factor 1 and offset 0.
 void BM_EnginePlotBlockZoomChain(benchmark::State& state)
 {
-    BaseEngine& engine = engineForBench();
+    BaseEngine& engine = plainBenchEngine();
     PixelSurface& surface = *engine.foregroundSurface();
     FilterPointsScaling scaling(1, 1, 1, 1, &engine);
     FilterPointsTranslation translation(0, 0, &scaling);

@@ -44,18 +44,6 @@ constexpr int lastLevel = 3;
 constexpr int titleFirstStep = 530;
 constexpr int titleStep = 10;
 
-// A plain engine with nothing to draw: what any frame costs at the least.
-BaseEngine& floorEngine()
-{
-    static std::unique_ptr<BaseEngine> engine = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        auto made = std::make_unique<BaseEngine>();
-        made->initialise("floor bench", frameWidth, frameHeight, nullptr, 0);
-        return made;
-    }();
-    return *engine;
-}
-
 BenchParvoxEngine* gameOrSkip(benchmark::State& state)
 {
     BenchParvoxEngine* game = benchGame();
@@ -67,7 +55,7 @@ BenchParvoxEngine* gameOrSkip(benchmark::State& state)
 
 void BM_FrameFloor(benchmark::State& state)
 {
-    BaseEngine& engine = floorEngine();
+    BaseEngine& engine = plainBenchEngine();
     for (auto _ : state) {
         parvoxBenchFrame(engine, benchFieldTick);
     }
