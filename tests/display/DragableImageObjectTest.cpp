@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestSupport.h"
+#include "support/SdlEvents.h"
 #include "display/GameImageObject.h"
 #include "display/MappableImageObject.h"
 
@@ -13,25 +14,6 @@ using testing::internal::GetCapturedStdout;
 
 namespace
 {
-SDL_Event buttonEvent(Uint32 type, int x, int y)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event motionEvent(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
-
 using ObjectMaker = std::function<DisplayableObject*(BaseEngine*, const std::string& url)>;
 
 struct KindCase
@@ -94,14 +76,14 @@ TEST_P(ImageObjectKindTest, DragFollowsTheMouseFromThePressUntilTheRelease)
     DisplayableObject* object = addToEngine("square.png");
     const bool draggable = GetParam().draggable;
 
-    send(buttonEvent(SDL_MOUSEBUTTONDOWN, 55, 45));
+    send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 55, 45));
     engine->refreshScreen();
     send(motionEvent(75, 40));
     EXPECT_EQ(object->getPosX(), draggable ? 70 : 50);
     EXPECT_EQ(object->getPosY(), draggable ? 35 : 40);
     EXPECT_EQ(engine->isRedrawPending(), draggable);
 
-    send(buttonEvent(SDL_MOUSEBUTTONUP, 75, 40));
+    send(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 75, 40));
     send(motionEvent(200, 200));
     EXPECT_EQ(object->getPosX(), draggable ? 70 : 50);
     EXPECT_EQ(object->getPosY(), draggable ? 35 : 40);
@@ -112,9 +94,9 @@ TEST_P(ImageObjectKindTest, PressOutsideThePictureStartsNoDrag)
     DisplayableObject* object = addToEngine("square.png");
     // Just past the right and bottom edges of the 20 x 20 box at (50, 40).
     for (const auto& [x, y] : {std::pair{70, 45}, {55, 60}, {49, 45}}) {
-        send(buttonEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
         send(motionEvent(x + 30, y + 30));
-        send(buttonEvent(SDL_MOUSEBUTTONUP, x + 30, y + 30));
+        send(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x + 30, y + 30));
         EXPECT_EQ(object->getPosX(), 50) << "press at " << x << "," << y;
         EXPECT_EQ(object->getPosY(), 40) << "press at " << x << "," << y;
     }
@@ -132,9 +114,9 @@ TEST_P(ImageObjectKindTest, MissingPictureDrawsNothingTakesNoSpaceAndTheGameGoes
     EXPECT_EQ(missing->getDrawHeight(), 0);
     EXPECT_FALSE(missing->containsPoint(50, 40));
 
-    send(buttonEvent(SDL_MOUSEBUTTONDOWN, 50, 40));
+    send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 40));
     send(motionEvent(90, 90));
-    send(buttonEvent(SDL_MOUSEBUTTONUP, 90, 90));
+    send(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 90, 90));
     EXPECT_EQ(missing->getPosX(), 50);
 
     CaptureStdout();
@@ -176,7 +158,7 @@ TEST_F(DragableImageObjectTest, MakingAnImageObjectTurnsOnMouseEventsForObjects)
     // Without the engine passing the mouse on, no object could ever be dragged.
     auto* object = new DragableImageObject(50, 40, engine.get(), "square.png", true, true);
     engine->addObject(object);
-    ASSERT_TRUE(engine->handleEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, 55, 45)));
+    ASSERT_TRUE(engine->handleEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 55, 45)));
     EXPECT_TRUE(object->isDragging());
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
+#include "support/SdlEvents.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/Virus.h"
 #include "transitions/ZoomInFirstState.h"
@@ -141,32 +142,19 @@ void PlaythroughTest::tapKey(int keyCode)
 
 void PlaythroughTest::pushKey(bool down, int keyCode)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = keyCode;
+    SDL_Event event = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, keyCode);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
 void PlaythroughTest::pushButton(bool down, int x, int y)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
+    SDL_Event event = buttonEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
 void PlaythroughTest::pushMotion(int x, int y, bool buttonHeld)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.state = buttonHeld ? SDL_BUTTON_LMASK : 0;
-    event.motion.x = x;
-    event.motion.y = y;
+    SDL_Event event = motionEvent(x, y, buttonHeld ? SDL_BUTTON_LMASK : 0);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 

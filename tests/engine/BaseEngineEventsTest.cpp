@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "support/SdlEvents.h"
 #include "engine/DisplayableObject.h"
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
@@ -83,33 +84,6 @@ private:
     std::string name;
     int claimsLeft;
 };
-
-SDL_Event keyEvent(Uint32 type, SDL_Keycode key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event buttonEvent(Uint32 type, int button, int x, int y)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = static_cast<Uint8>(button);
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event motionEvent(int x, int y)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    return event;
-}
 
 class EventsTest : public testing::Test
 {

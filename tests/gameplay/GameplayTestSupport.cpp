@@ -11,6 +11,7 @@
 #include "game/EngineState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
+#include "support/SdlEvents.h"
 
 namespace fs = std::filesystem;
 
@@ -120,40 +121,22 @@ RunningState& RunningStateTest::playFirstLevelFromMenu()
 
 void RunningStateTest::holdKey(int keyCode)
 {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = keyCode;
-    engine->handleEvent(event);
+    engine->handleEvent(keyEvent(SDL_KEYDOWN, keyCode));
 }
 
 void RunningStateTest::releaseKey(int keyCode)
 {
-    SDL_Event event{};
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    event.key.keysym.sym = keyCode;
-    engine->handleEvent(event);
+    engine->handleEvent(keyEvent(SDL_KEYUP, keyCode));
 }
 
 void RunningStateTest::mouseButton(bool down, int x, int y)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    engine->handleEvent(event);
+    engine->handleEvent(buttonEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
 }
 
 void RunningStateTest::mouseMotion(int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    engine->handleEvent(event);
+    engine->handleEvent(motionEvent(x, y));
 }
 
 void RunningStateTest::writeSave(const std::string& text)

@@ -10,6 +10,7 @@
 
 #include "display/ImageManager.h"
 #include "engine/PixelSurface.h"
+#include "support/SdlEvents.h"
 
 namespace fs = std::filesystem;
 
@@ -128,15 +129,8 @@ void GameTest::releaseImageCache()
 
 void GameTest::pressKey(int keyCode, std::uint16_t modifiers)
 {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = keyCode;
-    event.key.keysym.mod = modifiers;
-    engine->handleEvent(event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    engine->handleEvent(event);
+    engine->handleEvent(keyEvent(SDL_KEYDOWN, keyCode, modifiers));
+    engine->handleEvent(keyEvent(SDL_KEYUP, keyCode, modifiers));
 }
 
 int GameTest::foregroundColour(int x, int y) const

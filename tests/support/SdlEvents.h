@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include <SDL.h>
+
+// SDL events as the window system delivers them, for tests that feed the engine by hand or through
+// SDL's queue.
+
+inline SDL_Event keyEvent(Uint32 type, SDL_Keycode key, std::uint16_t modifiers = 0)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+inline SDL_Event buttonEvent(Uint32 type, int button, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+inline SDL_Event motionEvent(int x, int y, Uint32 heldButtons = 0)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = heldButtons;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
