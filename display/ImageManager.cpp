@@ -1,6 +1,7 @@
 #include "display/ImageManager.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,12 +19,42 @@ SDL_Surface* createArgbSurface(int width, int height)
     return SDL_CreateRGBSurface(0, width, height, bitsPerPixel, redMask, greenMask, blueMask,
                                 alphaMask);
 }
+
+bool isSizeAllowed(unsigned long width, unsigned long height)
+{
+    return width <= RawImageData::maxSide && height <= RawImageData::maxSide;
+}
+
+/// False when the file is a PNG whose header gives a side over the limit, so that such a picture is
+/// refused before anything is decoded; true for every other file, which the decoder then judges.
+bool headerSizeAllowed(const std::string& fileName)
+{
+    // The signature, the IHDR chunk's length and type, then its width and height, big-endian.
+    static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char header[24] = {};
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return true;
+    for (std::size_t i = 0; i < sizeof signature; ++i)
+        if (header[i] != signature[i])
+            return true;
+    const auto bigEndian = [&header](int at) {
+        return (static_cast<unsigned long>(header[at]) << 24) | (static_cast<unsigned long>(header[at + 1]) << 16) |
+               (static_cast<unsigned long>(header[at + 2]) << 8) | header[at + 3];
+    };
+    return isSizeAllowed(bigEndian(16), bigEndian(20));
+}
 } // namespace
 
 bool RawImageData::loadImage(const std::string& fileName)
 {
+    // A picture far larger than any of the game's would take gigabytes and minutes to decode and turn.
+    if (!headerSizeAllowed(fileName))
+        return false;
     SurfaceHandle decoded(IMG_Load(fileName.c_str()));
     if (!decoded)
+        return false;
+    if (!isSizeAllowed(static_cast<unsigned long>(decoded->w), static_cast<unsigned long>(decoded->h)))
         return false;
 
     // Blitting onto a zeroed surface blends any alpha onto black, so transparent pixels become

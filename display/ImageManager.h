@@ -12,12 +12,15 @@
 class RawImageData
 {
 public:
+    /// The longest side a picture may have; the game's largest is 1024.
+    static constexpr int maxSide = 4096;
+
     RawImageData() = default;
     RawImageData(const RawImageData&) = delete;
     RawImageData& operator=(const RawImageData&) = delete;
 
     /// Decodes the file, blends any alpha onto black and forces every pixel opaque.
-    /// Returns false (and keeps nothing new) when the file cannot be decoded.
+    /// Returns false (and keeps nothing new) when the file cannot be decoded or a side is over maxSide.
     bool loadImage(const std::string& fileName);
 
     int getWidth() const { return imageWidth; }

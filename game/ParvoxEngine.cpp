@@ -63,9 +63,10 @@ int ParvoxEngine::buildInitialScene()
     score = 0;
     makeCurrent(m_startupState);
 
-    if (readInstructionsText() || readWinGameText() || readLoseGameText()) {
-        return 1;
-    }
+    // A text that cannot be read is reported and its screen shows without it; the menu comes up regardless.
+    readInstructionsText();
+    readWinGameText();
+    readLoseGameText();
     readHighScores();
     return BaseEngine::buildInitialScene();
 }
@@ -146,8 +147,6 @@ void ParvoxEngine::goToControls()
 
 void ParvoxEngine::goToHighScores()
 {
-    // The screen offers the place the score will take, so it must see the table as the file holds it.
-    ensureHighScoresRead();
     makeCurrent(m_highScoresState);
     m_highScoresState->enter();
     repaintBackground();

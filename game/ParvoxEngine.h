@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/BaseEngine.h"
+#include "game/FileReplacer.h"
 #include "game/HighScoreEntry.h"
 
 class EngineState;
@@ -59,8 +60,13 @@ public:
     bool readWinGameText();
     bool readLoseGameText();
     void readHighScores();
-    /// Adds (initials, score) to the table where it belongs and rewrites "HighScores.txt".
+    /// Adds (initials, score) where it belongs to the table "HighScores.txt" holds now and rewrites the file.
     void addHighScore(const std::string& initials);
+
+    /// What the game replaces its files (the saved game, the high scores) through.
+    const FileReplacer& fileReplacer() const;
+    /// Replaces the files through another replacer (one with faults put in); null goes back to the plain one.
+    void useFileReplacer(const FileReplacer* other) { replacer = other; }
 
     EngineState* currentState() const { return m_currentState.get(); }
     StartupState* startupState() const { return m_startupState.get(); }
@@ -101,8 +107,6 @@ public:
 private:
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
-    void ensureHighScoresRead();
-    void writeHighScores() const;
 
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;
@@ -117,5 +121,6 @@ private:
     std::shared_ptr<WinGameState> m_winGameState;
     std::shared_ptr<LoseGameState> m_loseGameState;
     std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the twelve above
-    bool highScoresRead = false;                 ///< the table has been read from "HighScores.txt" this run
+    FileReplacer plainReplacer;
+    const FileReplacer* replacer = nullptr; ///< not owned; null for plainReplacer
 };

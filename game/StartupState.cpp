@@ -7,6 +7,7 @@
 #include "display/ImageManager.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
+#include "gameplay/RunningState.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr double msPerLogoTurn = 4000.0;
 constexpr int white = 0xFFFFFF;
 constexpr int glowMin = 0xC0C0C0;
 constexpr int glowMax = 0xFFFFFF;
+// Why a saved game was not loaded: a line below the last menu row, in the colour of a refusal during play.
+constexpr int noticeY = 700;
+constexpr int noticeColour = 0xff6666;
 
 constexpr int keyEnter = 13;
 constexpr int keyEscape = 27;
@@ -76,6 +80,7 @@ int StartupState::populateScreen()
 {
     startupSound.open();
     startupSound.play();
+    loadNotice.clear();
     engine->clearObjectSlots(true);
     engine->resizeObjectSlots(static_cast<int>(std::size(glowingKeys)));
     int slot = 0;
@@ -132,6 +137,7 @@ void StartupState::keyDown(int keyCode)
         if (!engine->loadSavedGame()) {
             startupSound.open();
             startupSound.play();
+            showLoadRefusal();
         }
         break;
     default:
@@ -148,6 +154,22 @@ void StartupState::update(int currentTime)
     engine->requestFullRedraw();
     drawLogos();
     lastUpdateTime = currentTime;
+}
+
+void StartupState::showLoadRefusal()
+{
+    const std::string& refusal = engine->runningState()->getLoadRefusal();
+    if (refusal.empty()) {
+        loadNotice.clear(); // no saved game at all: nothing to explain
+    } else {
+        loadNotice.showUntilCleared("Saved game not loaded: " + refusal, noticeColour);
+    }
+    engine->requestFullRedraw();
+}
+
+void StartupState::drawOverlayText()
+{
+    loadNotice.draw(engine, noticeY, engine->gameClock());
 }
 
 void StartupState::drawLogos()

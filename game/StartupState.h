@@ -3,6 +3,7 @@
 #include "display/CoordinateMapping.h"
 #include "display/ImageRef.h"
 #include "game/EngineState.h"
+#include "game/PlayerNotice.h"
 #include "game/SoundCue.h"
 
 /// The title screen and main menu: banner, two turning logos, glowing menu keys and the start-up tune.
@@ -20,6 +21,8 @@ public:
     void keyDown(int keyCode) override;
     /// Turns the logos by the elapsed game time and stamps them into the background.
     void update(int currentTime) override;
+    /// Runs every frame after the glowing keys are painted: why the last L was refused, under the menu.
+    void drawOverlayText() override;
 
     /// Turns the target point about the picture's centre by the logo's angle.
     bool mapTargetPoint(double& x, double& y, const ImageRef& image) override;
@@ -29,9 +32,11 @@ public:
     double logoRotation() const { return rotator.rotation; }
     int lastUpdate() const { return lastUpdateTime; }
     const SoundCue& sound() const { return startupSound; }
+    const PlayerNotice& notice() const { return loadNotice; }
 
 private:
     void closeMenu();
+    void showLoadRefusal();
     void drawLogos();
 
     ImageRef bannerImage;
@@ -39,4 +44,5 @@ private:
     CoordinateMappingRotate rotator;
     int lastUpdateTime;
     SoundCue startupSound;
+    PlayerNotice loadNotice;
 };

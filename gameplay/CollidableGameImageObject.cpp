@@ -7,6 +7,8 @@ CollidableGameImageObject::CollidableGameImageObject(BaseEngine* engine, const s
                                                      bool useTopLeft, bool visible)
     : GameImageObject(engine, url, x, y, transparencyOn, transparentColour, isDraggable, useTopLeft, visible)
 {
+    // The running state owns its ships and mines: the engine's list only draws them and never deletes them.
+    containerOwns = false;
 }
 
 bool CollidableGameImageObject::circlesMeet(const GameImageObject& virus) const

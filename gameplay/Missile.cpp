@@ -20,6 +20,8 @@ Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engi
       launcherWidth(launcherWidth),
       launcherHeight(launcherHeight)
 {
+    // The running state owns its missiles: the engine's list only draws and advances them.
+    containerOwns = false;
     // Until its first paint a missile would otherwise test from the window's corner.
     const Point front = frontPoint();
     tipX = front.x;

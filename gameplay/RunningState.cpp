@@ -35,6 +35,8 @@ constexpr int hudLevelX = 550;
 constexpr int hudScoreX = 750;
 constexpr int hudLabelColour = 0xfff200;
 constexpr int hudValueColour = 0xffffff;
+// The answer to S or L, centred below the values.
+constexpr int hudNoticeY = 125;
 
 } // namespace
 
@@ -153,6 +155,7 @@ void RunningState::drawOverlayText()
         std::snprintf(text, sizeof text, "%d", value.value);
         drawHudText(value.x, hudValueY, text, hudValueColour);
     }
+    notice.draw(engine, hudNoticeY, engine->gameClock());
 }
 
 void RunningState::postUpdate()

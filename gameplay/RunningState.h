@@ -6,6 +6,7 @@
 
 #include "display/ImageRef.h"
 #include "game/EngineState.h"
+#include "game/PlayerNotice.h"
 #include "game/SoundCue.h"
 #include "gameplay/CollisionCallbacks.h"
 #include "gameplay/VirusCallbacks.h"
@@ -68,10 +69,16 @@ public:
     void spawnViruses(int count);
 
     /// Reads "SavedGame.txt" and rebuilds the field from it; false (and nothing changed) when the
-    /// file is missing or refused. duringPlay is false when called from the start-up menu.
+    /// file is missing or refused. duringPlay is false when called from the start-up menu. A refused
+    /// file is reported on the standard error stream and, during play, under the heads-up display.
     bool loadGame(bool duringPlay);
-    /// Writes the game in progress to "SavedGame.txt", replacing the previous save whole.
+    /// Writes the game in progress to "SavedGame.txt", replacing the previous save whole, and tells
+    /// the player under the heads-up display whether it was saved.
     void saveGame();
+    /// Why the last load refused the file, in a few words; empty after a load or with no saved game.
+    const std::string& getLoadRefusal() const { return loadRefusal; }
+    /// The line under the heads-up display that answers S and a refused L.
+    const PlayerNotice& getNotice() const { return notice; }
 
     void mineHit(CollidableInterface* collidable) override;
     void missileHit(CollidableInterface* collidable) override;
@@ -145,4 +152,6 @@ private:
     SoundCue popSound;
     SoundCue explosionSound;
     SoundCue mineDropSound;
+    PlayerNotice notice;
+    std::string loadRefusal;
 };

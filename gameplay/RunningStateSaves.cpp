@@ -4,12 +4,40 @@
 #include <algorithm>
 #include <iostream>
 
+#include "display/ImageManager.h"
+#include "game/FileReplacer.h"
 #include "game/ParvoxEngine.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
+
+namespace {
+
+constexpr int savedColour = 0x66ff66;
+constexpr int notSavedColour = 0xff6666;
+
+/// Brings a game into what the field can show. The mine picture is looked at only when the game has mines;
+/// it is returned so that a load can hold it while it makes the mines, which then share one decoded copy.
+std::shared_ptr<RawImageData> bringIntoField(SavedGame& game, const ParvoxEngine& engine)
+{
+    SavedGame::Bounds bounds;
+    bounds.windowWidth = engine.windowWidth();
+    bounds.windowHeight = engine.windowHeight();
+    std::shared_ptr<RawImageData> minePicture;
+    if (!game.mines.empty()) {
+        minePicture = ImageManager::getInstance()->getImagePtrbyURL(Mine::imageFileName, true, false);
+    }
+    if (minePicture) {
+        bounds.mineWidth = minePicture->getWidth();
+        bounds.mineHeight = minePicture->getHeight();
+    }
+    game.bringIntoRange(bounds);
+    return minePicture;
+}
+
+} // namespace
 
 SavedGame RunningState::describeGame() const
 {
@@ -32,28 +60,43 @@ SavedGame RunningState::describeGame() const
     for (const Mine* mine : liveMines) {
         saved.mines.push_back({mine->getPosX(), mine->getPosY()});
     }
+    // A save holds the game as a load will bring it back (a mine dragged off the window at its edge), so
+    // that loading it and saving again gives the same file.
+    bringIntoField(saved, *engine);
     return saved;
 }
 
 void RunningState::saveGame()
 {
-    std::string why;
-    if (!describeGame().writeFile(savedGameFileName, why)) {
-        std::cerr << "The game was not saved: " << why << std::endl;
+    FileFailure failure;
+    const int now = engine->gameClock();
+    if (!describeGame().writeFile(savedGameFileName, engine->fileReplacer(), failure)) {
+        std::cerr << "The game was not saved: " << failure.details << std::endl;
+        notice.showFor("Game not saved: " + failure.reason, notSavedColour, now);
+        return;
     }
+    notice.showFor("Game saved", savedColour, now);
 }
 
 bool RunningState::loadGame(bool duringPlay)
 {
     SavedGame saved;
-    std::string why;
+    FileFailure failure;
+    loadRefusal.clear();
     // The whole file is read and checked before anything on the field changes.
-    if (!saved.readFile(savedGameFileName, why)) {
-        if (!why.empty()) {
-            std::cerr << "The saved game in " << savedGameFileName << " was not loaded: " << why << std::endl;
+    if (!saved.readFile(savedGameFileName, failure)) {
+        if (!failure.reason.empty()) {
+            std::cerr << "The saved game in " << savedGameFileName << " was not loaded: " << failure.details
+                      << std::endl;
+            loadRefusal = failure.reason;
+            if (duringPlay) {
+                notice.showFor("Saved game not loaded: " + loadRefusal, notSavedColour, engine->gameClock());
+            }
         }
         return false;
     }
+    const auto minePicture = bringIntoField(saved, *engine);
+    notice.clear();
     emptyFieldForLoad(duringPlay);
     rebuildFrom(saved);
     return true;
@@ -106,12 +149,16 @@ void RunningState::rebuildFrom(const SavedGame& saved)
     for (const SavedGame::MissileRecord& record : saved.missiles) {
         auto* missile = new Missile(record.heading, this, engine, record.x, record.y, ship->getDrawWidth(),
                                     ship->getDrawHeight());
+        // A missile about to leave stays where it was saved, as it flies from there.
+        missile->setPosition(record.x, record.y);
         addToEveryVirus(missile);
         liveMissiles.push_back(missile);
         engine->addObject(missile);
     }
     for (const SavedGame::MineRecord& record : saved.mines) {
         auto* mine = new Mine(this, engine, Mine::imageFileName, record.x, record.y, true, 0, false, true, true);
+        // Exactly where it was saved: the constructor pulled it inside the window with a provisional box.
+        mine->setPosition(record.x, record.y);
         addToEveryVirus(mine);
         liveMines.push_back(mine);
         engine->addObject(mine);

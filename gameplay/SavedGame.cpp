@@ -1,14 +1,15 @@
 #include "gameplay/SavedGame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "game/FileReplacer.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -17,10 +18,10 @@ constexpr std::size_t headerNumbers = 11;
 constexpr std::size_t virusNumbers = 7;
 constexpr std::size_t missileNumbers = 3;
 constexpr std::size_t mineNumbers = 2;
-// A real save holds a few hundred short numbers; anything far larger is not ours.
-constexpr std::streamoff maxFileBytes = 64 * 1024;
+// More digits than any count that could fit in a file of the largest size accepted.
+constexpr std::size_t maxCountDigits = 9;
 
-/// Walks the numbers of a saved game in order, stopping at the first one that is not acceptable.
+/// Walks the numbers of a saved game in order, stopping at the first one that cannot be read.
 class NumberReader
 {
 public:
@@ -30,6 +31,10 @@ public:
     const std::string& failure() const { return why; }
     std::size_t remaining() const { return tokens.size() - next; }
 
+    /// Any whole number an int holds.
+    int readInt(const char* what) { return readInt(what, INT_MIN, INT_MAX); }
+
+    /// A whole number from low to high; one outside is damage, not something to bring into range.
     int readInt(const char* what, long low, long high)
     {
         const std::string* token = take(what);
@@ -39,7 +44,7 @@ public:
         errno = 0;
         char* end = nullptr;
         const long value = std::strtol(token->c_str(), &end, 10);
-        if (*end != '\0' || errno == ERANGE) {
+        if (end == token->c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
             fail(what, *token, "is not a whole number");
             return 0;
         }
@@ -50,24 +55,29 @@ public:
         return static_cast<int>(value);
     }
 
-    int readCount(const char* what, int high)
+    /// An unsigned decimal count; whether it matches the records is checked once all counts are read.
+    std::size_t readCount(const char* what)
     {
         const std::string* token = take(what);
         if (token == nullptr) {
             return 0;
         }
-        if (token->empty() || token->find_first_not_of("0123456789") != std::string::npos) {
+        const std::size_t digitsFrom = !token->empty() && token->front() == '+' ? 1 : 0;
+        const std::string digits = token->substr(digitsFrom);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
             fail(what, *token, "is not a count");
             return 0;
         }
-        if (token->size() > 9 || std::stol(*token) > high) {
-            fail(what, *token, "is more than the game ever has");
+        const std::size_t significant = digits.find_first_not_of('0');
+        if (significant != std::string::npos && digits.size() - significant > maxCountDigits) {
+            fail(what, *token, "is more than any file holds");
             return 0;
         }
-        return std::stoi(*token);
+        return significant == std::string::npos ? 0 : std::stoul(digits.substr(significant));
     }
 
-    double readDouble(const char* what, double limit)
+    /// Any finite number.
+    double readDouble(const char* what)
     {
         const std::string* token = take(what);
         if (token == nullptr) {
@@ -81,10 +91,6 @@ public:
         }
         if (!std::isfinite(value)) {
             fail(what, *token, "is not finite");
-            return 0.0;
-        }
-        if (std::fabs(value) > limit) {
-            fail(what, *token, "is out of range");
             return 0.0;
         }
         return value;
@@ -112,6 +118,21 @@ private:
     std::size_t next = 0;
     std::string why;
 };
+
+template <typename Number>
+Number limitTo(Number value, Number limit)
+{
+    return std::clamp(value, -limit, limit);
+}
+
+/// A mine's position on one axis: where it is while any of it shows, else at the nearest edge, wholly inside.
+int shownOnAxis(int position, int size, int windowSize)
+{
+    if (position + size > 0 && position < windowSize) {
+        return position;
+    }
+    return std::clamp(position, 0, std::max(0, windowSize - size));
+}
 
 std::vector<std::string> splitNumbers(const std::string& text)
 {
@@ -188,22 +209,19 @@ bool SavedGame::parse(const std::string& text, std::string& why)
     read.levelIndex = in.readInt("level", 0, RunningState::levelCount - 1);
     read.lives = in.readInt("lives", 1, maxLives);
     read.score = in.readInt("score", 0, INT_MAX);
-    read.shipX = in.readInt("ship x", -coordinateLimit, coordinateLimit);
-    read.shipY = in.readInt("ship y", -coordinateLimit, coordinateLimit);
-    read.shipAngle = in.readDouble("ship angle", angleLimit);
-    read.velocityX = in.readDouble("ship velocity x", velocityLimit);
-    read.velocityY = in.readDouble("ship velocity y", velocityLimit);
-    // Viruses never multiply and mines are rationed, so a level never holds more than its table gives.
-    const int level = in.failed() ? 0 : read.levelIndex;
-    const int virusCount = in.readCount("virus count", RunningState::virusesPerLevel[level]);
-    const int missileCount = in.readCount("missile count", maxMissiles);
-    const int mineCount = in.readCount("mine count", RunningState::minesPerLevel[level]);
+    read.shipX = in.readInt("ship x");
+    read.shipY = in.readInt("ship y");
+    read.shipAngle = in.readDouble("ship angle");
+    read.velocityX = in.readDouble("ship velocity x");
+    read.velocityY = in.readDouble("ship velocity y");
+    const std::size_t virusCount = in.readCount("virus count");
+    const std::size_t missileCount = in.readCount("missile count");
+    const std::size_t mineCount = in.readCount("mine count");
     if (in.failed()) {
         why = in.failure();
         return false;
     }
-    const std::size_t needed = virusCount * virusNumbers + missileCount * missileNumbers +
-                               mineCount * mineNumbers;
+    const std::size_t needed = virusCount * virusNumbers + missileCount * missileNumbers + mineCount * mineNumbers;
     if (in.remaining() < needed) {
         why = "it holds " + std::to_string(in.remaining()) + " numbers after the header where its counts need " +
               std::to_string(needed);
@@ -213,28 +231,28 @@ bool SavedGame::parse(const std::string& text, std::string& why)
         why = "there is more after the last record";
         return false;
     }
-    for (int i = 0; i < virusCount; ++i) {
+    for (std::size_t i = 0; i < virusCount; ++i) {
         VirusRecord virus;
-        virus.x = in.readInt("virus x", -coordinateLimit, coordinateLimit);
-        virus.y = in.readInt("virus y", -coordinateLimit, coordinateLimit);
-        virus.endX = in.readInt("virus end x", -coordinateLimit, coordinateLimit);
-        virus.endY = in.readInt("virus end y", -coordinateLimit, coordinateLimit);
-        virus.remainingTime = in.readInt("virus time", -remainingTimeLimit, remainingTimeLimit);
-        virus.angle = in.readDouble("virus angle", angleLimit);
-        virus.spinRate = in.readDouble("virus spin", spinRateLimit);
+        virus.x = in.readInt("virus x");
+        virus.y = in.readInt("virus y");
+        virus.endX = in.readInt("virus end x");
+        virus.endY = in.readInt("virus end y");
+        virus.remainingTime = in.readInt("virus time");
+        virus.angle = in.readDouble("virus angle");
+        virus.spinRate = in.readDouble("virus spin");
         read.viruses.push_back(virus);
     }
-    for (int i = 0; i < missileCount; ++i) {
+    for (std::size_t i = 0; i < missileCount; ++i) {
         MissileRecord missile;
-        missile.x = in.readInt("missile x", -coordinateLimit, coordinateLimit);
-        missile.y = in.readInt("missile y", -coordinateLimit, coordinateLimit);
-        missile.heading = in.readDouble("missile heading", angleLimit);
+        missile.x = in.readInt("missile x");
+        missile.y = in.readInt("missile y");
+        missile.heading = in.readDouble("missile heading");
         read.missiles.push_back(missile);
     }
-    for (int i = 0; i < mineCount; ++i) {
+    for (std::size_t i = 0; i < mineCount; ++i) {
         MineRecord mine;
-        mine.x = in.readInt("mine x", -coordinateLimit, coordinateLimit);
-        mine.y = in.readInt("mine y", -coordinateLimit, coordinateLimit);
+        mine.x = in.readInt("mine x");
+        mine.y = in.readInt("mine y");
         read.mines.push_back(mine);
     }
     if (in.failed()) {
@@ -245,50 +263,58 @@ bool SavedGame::parse(const std::string& text, std::string& why)
     return true;
 }
 
-bool SavedGame::readFile(const std::string& fileName, std::string& why)
+void SavedGame::bringIntoRange(const Bounds& bounds)
 {
-    why.clear();
+    shipX = limitTo(shipX, farCoordinate);
+    shipY = limitTo(shipY, farCoordinate);
+    velocityX = limitTo(velocityX, fastestVelocity);
+    velocityY = limitTo(velocityY, fastestVelocity);
+    for (VirusRecord& virus : viruses) {
+        virus.x = limitTo(virus.x, farCoordinate);
+        virus.y = limitTo(virus.y, farCoordinate);
+        virus.endX = limitTo(virus.endX, farCoordinate);
+        virus.endY = limitTo(virus.endY, farCoordinate);
+        virus.remainingTime = limitTo(virus.remainingTime, farTime);
+    }
+    for (MissileRecord& missile : missiles) {
+        missile.x = limitTo(missile.x, farCoordinate);
+        missile.y = limitTo(missile.y, farCoordinate);
+    }
+    for (MineRecord& mine : mines) {
+        mine.x = shownOnAxis(mine.x, bounds.mineWidth, bounds.windowWidth);
+        mine.y = shownOnAxis(mine.y, bounds.mineHeight, bounds.windowHeight);
+    }
+}
+
+bool SavedGame::readFile(const std::string& fileName, FileFailure& failure)
+{
+    failure = FileFailure();
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         return false;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size > maxFileBytes) {
-        why = "it is far larger than any saved game";
+    if (size < 0 || size > maxFileBytes) {
+        failure.reason = size < 0 ? "cannot read file" : "file too large";
+        failure.details = size < 0 ? "it could not be read" : "it is far larger than any saved game";
         return false;
     }
     in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size < 0 ? 0 : size), '\0');
+    std::string text(static_cast<std::size_t>(size), '\0');
     if (!in.read(&text[0], static_cast<std::streamsize>(text.size())) && !text.empty()) {
-        why = "it could not be read";
+        failure.reason = "cannot read file";
+        failure.details = "it could not be read";
         return false;
     }
-    return parse(text, why);
-}
-
-bool SavedGame::writeFile(const std::string& fileName, std::string& why) const
-{
-    const std::string temporary = fileName + ".tmp";
-    const std::string text = format();
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            why = std::string("cannot create ") + temporary + ": " + std::strerror(errno);
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            why = std::string("cannot write ") + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        why = std::string("cannot replace ") + fileName + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    if (!parse(text, failure.details)) {
+        failure.reason = "damaged file";
         return false;
     }
     return true;
+}
+
+bool SavedGame::writeFile(const std::string& fileName, const FileReplacer& replacer, FileFailure& failure) const
+{
+    return replacer.replace(fileName, format(), failure);
 }

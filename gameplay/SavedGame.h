@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+struct FileFailure;
+class FileReplacer;
+
 /// A game in progress as it is kept in "SavedGame.txt": one line of numbers, each followed by one
-/// space. Reading checks the whole text before anything is taken from it.
+/// space. Reading checks the whole text before anything is taken from it and refuses only a damaged
+/// file; what the game could not show sensibly is brought back into range instead (bringIntoRange).
 class SavedGame
 {
 public:
@@ -30,14 +34,23 @@ public:
         int y = 0;
     };
 
-    // Limits a game written by this program always keeps; anything outside is a damaged file.
+    /// The sizes the game draws with, which say where its objects can be seen.
+    struct Bounds
+    {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int mineWidth = 0;
+        int mineHeight = 0;
+    };
+
     static constexpr int maxLives = 5;
-    static constexpr int maxMissiles = 64;
-    static constexpr int coordinateLimit = 4096;
-    static constexpr int remainingTimeLimit = 60000;
-    static constexpr double angleLimit = 1000.0;
-    static constexpr double spinRateLimit = 1.0;
-    static constexpr double velocityLimit = 1.0e7;
+    // Far beyond anything a game can reach, yet small enough that the arithmetic of a flight or a crossing
+    // cannot overflow: positions and times further out are brought back to these.
+    static constexpr int farCoordinate = 1000000;
+    static constexpr int farTime = 10000000;
+    static constexpr double fastestVelocity = 1.0e7;
+    // A real save holds a few hundred short numbers; a file far larger is refused before it is read.
+    static constexpr long maxFileBytes = 1024 * 1024;
 
     int levelIndex = 0;
     int lives = 0;
@@ -56,10 +69,14 @@ public:
     /// Reads a whole file's text into this game. On false, why says what is wrong and this game is unchanged.
     bool parse(const std::string& text, std::string& why);
 
-    /// Reads and checks a saved-game file. Returns false when it cannot be opened (missing is false
-    /// with an empty why) or when it is refused (why names the fault).
-    bool readFile(const std::string& fileName, std::string& why);
-    /// Writes the file through a temporary beside it, renamed over the old one, so a failed write
-    /// never leaves a half-written save. On false, why says what failed.
-    bool writeFile(const std::string& fileName, std::string& why) const;
+    /// Moves what the game cannot show sensibly back into range: a mine wholly outside the window comes
+    /// back at the nearest window edge, and positions, times and velocities far beyond any game are
+    /// brought back to the limits above. Angles and spin rates are left as they are.
+    void bringIntoRange(const Bounds& bounds);
+
+    /// Reads and checks a saved-game file. Returns false when it cannot be opened (failure left empty)
+    /// or when it is refused (failure says why).
+    bool readFile(const std::string& fileName, FileFailure& failure);
+    /// Replaces the file whole through the replacer. On false, failure says what failed.
+    bool writeFile(const std::string& fileName, const FileReplacer& replacer, FileFailure& failure) const;
 };

@@ -28,6 +28,8 @@ Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const
       callbacks(callbacks),
       entrySide(entrySide)
 {
+    // The running state owns its viruses: the engine's list only draws and advances them.
+    containerOwns = false;
 }
 
 Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
@@ -43,6 +45,7 @@ Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const
       remainingTime(remainingTime),
       entrySide(entrySide)
 {
+    containerOwns = false;
     pathStartTime = engine->gameClock();
     pathEndTime = pathStartTime + remainingTime;
     placeAt(x, y);

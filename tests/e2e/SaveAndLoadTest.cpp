@@ -6,6 +6,7 @@
 
 #include "Playthrough.h"
 #include "engine/PixelSurface.h"
+#include "game/FileReplacer.h"
 #include "game/LoseGameState.h"
 #include "game/StartupState.h"
 #include "gameplay/Mine.h"
@@ -82,8 +83,8 @@ TEST_F(SaveAndLoadTest, ASaveComesBackByLDuringPlayAndFromTheMenu)
     engine->then("S saves the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
                  [] { tapKey('s'); });
     engine->then("the save is on disk", always, [this, saved, savedAt] {
-        std::string why;
-        ASSERT_TRUE(saved->readFile("SavedGame.txt", why)) << why;
+        FileFailure failure;
+        ASSERT_TRUE(saved->readFile("SavedGame.txt", failure)) << failure.details;
         const RunningState& running = *engine->runningState();
         EXPECT_EQ(saved->levelIndex, 0);
         EXPECT_EQ(saved->lives, running.getLives());
@@ -140,7 +141,7 @@ TEST_F(SaveAndLoadTest, ADamagedSaveIsRefusedAndTheGameGoesOn)
         {"a virus record missing", "0 5 0 470 340 0 0 0 2 0 0 100 200 1124 50 3000 1.5 0.01 \n"},
         {"a word among the numbers", "0 5 zero 470 340 0 0 0 0 0 0 \n"},
         {"a level the game does not have", "7 5 0 470 340 0 0 0 0 0 0 \n"},
-        {"a mine more than the level allows", "0 5 0 470 340 0 0 0 0 0 2 300 400 310 410 \n"},
+        {"a mine record cut short", "0 5 0 470 340 0 0 0 0 0 2 300 400 310 \n"},
     };
     auto before = std::make_shared<Field>();
     startGame();

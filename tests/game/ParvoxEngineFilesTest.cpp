@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "display/ImageManager.h"
+#include "game/InstructionsState.h"
 #include "game/StartupState.h"
+#include "support/FaultyReplacer.h"
 #include "support/GameTestSupport.h"
 
 namespace {
@@ -17,6 +20,16 @@ std::string tableText(const std::vector<HighScoreEntry>& table)
         text += entry.initials + " " + std::to_string(entry.score) + "\n";
     }
     return text;
+}
+
+/// Files of the working folder left beside the high-score file by a write (its temporary files).
+int filesBesideTheTable()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        count += entry.path().filename().string().rfind("HighScores.txt.", 0) == 0 ? 1 : 0;
+    }
+    return count;
 }
 
 struct TextFileCase
@@ -52,29 +65,54 @@ struct MissingTextCase
 {
     const char* file;
     const char* message;
+    bool folderInItsPlace; ///< a folder of that name, which opens but cannot be read
 };
 
-TEST_F(ParvoxEngineFilesTest, MissingTextFileStopsTheSetUpWithItsMessage)
+TEST_F(ParvoxEngineFilesTest, AMissingTextFileIsReportedAndTheFirstMenuComesUpWhole)
 {
     const MissingTextCase cases[] = {
-        {"resources/Instructions.txt", "Error Can't open instructions file\n"},
-        {"resources/WinGame.txt", "Error Can't open win game text file\n"},
-        {"resources/LoseGame.txt", "Error Can't open lose game text file\n"},
+        {"resources/Instructions.txt", "Error Can't open instructions file\n", false},
+        {"resources/WinGame.txt", "Error Can't open win game text file\n", false},
+        {"resources/LoseGame.txt", "Error Can't open lose game text file\n", false},
+        {"resources/Instructions.txt", "Error Can't open instructions file\n", true},
     };
     for (const MissingTextCase& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.folderInItsPlace ? " (a folder)" : ""));
         writeFile("HighScores.txt", "ABC 1200\n");
         std::filesystem::remove(c.file);
+        if (c.folderInItsPlace) {
+            std::filesystem::create_directory(c.file);
+        }
         ::testing::internal::CaptureStderr();
         startGame();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
-        // The set-up stopped: the menu is current but has neither table, objects nor tune.
+        // The menu is all there: its keys, its labels, its tune and the score table.
         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
-        EXPECT_TRUE(engine->highScores.empty());
-        EXPECT_EQ(engine->getObjectCount(), 0);
+        EXPECT_EQ(engine->getObjectCount(), 7);
+        EXPECT_GT(countColour(false, 0xFFFFFF, 520, 515, 800, 555), 0) << "no \"Load Saved Game\" label";
+        EXPECT_NE(engine->startupState()->sound().deviceId(), 0u);
+        EXPECT_EQ(tableText(engine->highScores), "ABC 1200\n");
         engine.reset();
+        std::filesystem::remove_all(c.file);
         writeFile(c.file, "back again\n");
     }
+}
+
+TEST_F(ParvoxEngineFilesTest, TheScreenOfAMissingTextShowsItsBannerAndEnterLeavesIt)
+{
+    std::filesystem::remove("resources/Instructions.txt");
+    ::testing::internal::CaptureStderr();
+    startGame();
+    ::testing::internal::GetCapturedStderr();
+    pressKey('i');
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(engine->instructionsState()));
+    const ImageRef banner = ImageManager::loadImagebyURL("images/CVBanner.png", true);
+    ASSERT_GT(banner.getWidth(), 0);
+    iterateAt(firstTick + 500);
+    EXPECT_EQ(foregroundColour(512, 80), banner.getPixelColour(512, 80));
+    pressKey(keyEnter);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(engine->getObjectCount(), 7);
 }
 
 struct HighScoreReadCase
@@ -97,6 +135,12 @@ TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
          {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}}, nullptr},
         {"empty file", "", {}, nullptr},
         {"largest score", "MAX 4294967295\n", {{"MAX", 4294967295u}}, nullptr},
+        {"leading zeros", "ABC 00000001200\nZ 0\n", {{"ABC", 1200}, {"Z", 0}}, nullptr},
+        {"plus sign", "ABC +5\nQX +0004294967295\n", {{"ABC", 5}, {"QX", 4294967295u}}, nullptr},
+        {"largest score after many zeros", "MAX 000000000004294967295\n", {{"MAX", 4294967295u}}, nullptr},
+        {"one past the largest score", "ABC 100\nBIG +4294967296\n", {{"ABC", 100}}, "line 2"},
+        {"a plus sign alone", "ABC 100\nQX +\n", {{"ABC", 100}}, "line 2"},
+        {"two signs", "ABC ++5\n", {}, "line 1"},
         {"score not a number", "ABC 100\nXYZ abc\n", {{"ABC", 100}}, "line 2"},
         {"negative score", "ABC -5\n", {}, "line 1"},
         {"score too large", "ABC 100\nBIG 4294967296\n", {{"ABC", 100}}, "line 2"},
@@ -159,37 +203,66 @@ TEST_F(ParvoxEngineFilesTest, AddedScoreTakesItsPlaceAndTheFileIsRewritten)
         engine->addHighScore("NEW");
         EXPECT_EQ(readFile("HighScores.txt"), c.after);
         EXPECT_EQ(tableText(engine->highScores), c.after);
-        EXPECT_FALSE(std::filesystem::exists("HighScores.txt.tmp"));
+        EXPECT_EQ(filesBesideTheTable(), 0);
         engine.reset();
     }
 }
 
 TEST_F(ParvoxEngineFilesTest, FailedWriteKeepsTheOldFileAndTheNewTableAndSaysSo)
 {
-    writeFile("HighScores.txt", "AAA 900\n");
-    startGame();
-    // The temporary file cannot be made where a folder of that name stands.
-    std::filesystem::create_directory("HighScores.txt.tmp");
-    engine->score = 1000;
-    ::testing::internal::CaptureStderr();
-    engine->addHighScore("NEW");
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
-    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
-    EXPECT_EQ(tableText(engine->highScores), "NEW 1000\nAAA 900\n");
+    for (const auto fault : {FaultyReplacer::Fault::fullDisk, FaultyReplacer::Fault::readOnlyFolder}) {
+        writeFile("HighScores.txt", "AAA 900\n");
+        startGame();
+        const FaultyReplacer replacer(fault);
+        engine->useFileReplacer(&replacer);
+        engine->score = 1000;
+        ::testing::internal::CaptureStderr();
+        engine->addHighScore("NEW");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
+        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+        EXPECT_EQ(tableText(engine->highScores), "NEW 1000\nAAA 900\n");
+        EXPECT_EQ(filesBesideTheTable(), 0);
+        engine.reset();
+    }
 }
 
-TEST_F(ParvoxEngineFilesTest, ScoreAddedAfterAStoppedSetUpKeepsTheSavedTable)
+TEST_F(ParvoxEngineFilesTest, ANewScoreGoesIntoTheTableTheFileHoldsNow)
 {
     writeFile("HighScores.txt", "AAA 900\nBBB 500\n");
-    std::filesystem::remove("resources/LoseGame.txt");
-    ::testing::internal::CaptureStderr();
     startGame();
-    ::testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(engine->highScores.empty());
+    // Edited (or added to by another copy of the game) after it was read.
+    writeFile("HighScores.txt", "AAA 900\nCCC 800\nBBB 500\nDDD 400\nEEE 300\n");
     engine->score = 700;
     engine->addHighScore("NEW");
-    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\nNEW 700\nBBB 500\n");
+    const char* now = "AAA 900\nCCC 800\nNEW 700\nBBB 500\nDDD 400\n";
+    EXPECT_EQ(readFile("HighScores.txt"), now);
+    EXPECT_EQ(tableText(engine->highScores), now);
+}
+
+TEST_F(ParvoxEngineFilesTest, TwoCopiesOfTheGameInOneFolderKeepEachOthersScores)
+{
+    writeFile("HighScores.txt", "AAA 900\n");
+    startGame();
+    ClockedParvoxEngine& first = *engine;
+    ClockedParvoxEngine second;
+    second.setTick(firstTick);
+    ASSERT_EQ(second.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36), 0);
+    ASSERT_EQ(tableText(second.highScores), "AAA 900\n");
+
+    first.score = 500;
+    first.addHighScore("ONE");
+    second.score = 700;
+    second.addHighScore("TWO");
+    first.score = 800;
+    first.addHighScore("ONE");
+    const char* both = "AAA 900\nONE 800\nTWO 700\nONE 500\n";
+    EXPECT_EQ(readFile("HighScores.txt"), both);
+    EXPECT_EQ(tableText(first.highScores), both);
+    // The high-score screen shows the table as it now is.
+    first.goToHighScores();
+    EXPECT_GT(countColour(false, 0xFFFFFF, 550, 400, 750, 440), 0);
+    EXPECT_EQ(tableText(second.highScores), "AAA 900\nTWO 700\nONE 500\n");
 }
 
 } // namespace

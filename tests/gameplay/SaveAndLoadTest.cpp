@@ -19,11 +19,28 @@
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
+#include "support/FaultyReplacer.h"
 
 namespace {
 
 const std::string exampleSave =
     "1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n";
+
+constexpr int savedColour = 0x66ff66;
+constexpr int refusedColour = 0xff6666;
+
+/// Files of the working folder left beside the save by a write (its temporary files).
+std::vector<std::string> filesBesideTheSave()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("SavedGame.txt.", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 class SaveAndLoadTest : public RunningStateTest
 {
@@ -56,6 +73,16 @@ protected:
         return field.format() + " minesLeft " + std::to_string(state.getMinesLeft()) + " objects " +
                std::to_string(engine->getObjectCount());
     }
+
+    /// Pixels of a colour in the band under the heads-up display where the answer to S and L shows.
+    int noticePixels(int colour) const { return countColour(true, colour, 0, 125, 1024, 175); }
+    /// Drags the mine whose box holds (fromX, fromY) by the mouse so that it moves by (dx, dy).
+    void dragMine(int fromX, int fromY, int dx, int dy)
+    {
+        mouseButton(true, fromX, fromY);
+        mouseMotion(fromX + dx, fromY + dy);
+        mouseButton(false, fromX + dx, fromY + dy);
+    }
 };
 
 TEST_F(SaveAndLoadTest, SaveThenLoadGivesBackTheSameField)
@@ -79,7 +106,7 @@ TEST_F(SaveAndLoadTest, SaveThenLoadGivesBackTheSameField)
 
     pressKey('s');
     const std::string saved = readFile("SavedGame.txt");
-    EXPECT_FALSE(std::filesystem::exists("SavedGame.txt.tmp"));
+    EXPECT_TRUE(filesBesideTheSave().empty());
     // Lay the last mines and fly on: the load throws all of it away.
     pressKey('m');
     iterateAt(1500);
@@ -185,7 +212,7 @@ TEST_F(SaveAndLoadTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile)
     EXPECT_NE(errors.find("not saved"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
     EXPECT_TRUE(std::filesystem::is_directory("SavedGame.txt"));
-    EXPECT_FALSE(std::filesystem::exists("SavedGame.txt.tmp"));
+    EXPECT_TRUE(filesBesideTheSave().empty());
     EXPECT_TRUE(isCurrent(&running()));
 }
 
@@ -259,6 +286,183 @@ TEST_F(SaveAndLoadTest, NoSavedGameAtTheMenuSaysNothingAndChangesNothing)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(isCurrent(engine->startupState()));
     EXPECT_EQ(engine->getObjectCount(), menuObjects);
+}
+
+struct SaveOutcome
+{
+    const char* name;
+    FaultyReplacer::Fault fault;
+    const char* notice;
+    int colour;
+};
+
+TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoSeconds)
+{
+    const SaveOutcome outcomes[] = {
+        {"writable folder", FaultyReplacer::Fault::none, "Game saved", savedColour},
+        {"read-only folder", FaultyReplacer::Fault::readOnlyFolder, "Game not saved: folder not writable",
+         refusedColour},
+        {"full disk", FaultyReplacer::Fault::fullDisk, "Game not saved: disk full", refusedColour},
+    };
+    playLevel(1);
+    int tick = levelStartTick;
+    for (const SaveOutcome& outcome : outcomes) {
+        SCOPED_TRACE(outcome.name);
+        const bool saves = outcome.fault == FaultyReplacer::Fault::none;
+        writeSave(exampleSave);
+        FaultyReplacer replacer(outcome.fault);
+        engine->useFileReplacer(&replacer);
+        iterateAt(tick += 10);
+        const int before = noticePixels(outcome.colour);
+
+        testing::internal::CaptureStderr();
+        pressKey('s');
+        const std::string errors = testing::internal::GetCapturedStderr();
+        iterateAt(tick += 10);
+        EXPECT_EQ(running().getNotice().text(), outcome.notice);
+        EXPECT_GT(noticePixels(outcome.colour), before + 100);
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), saves ? 0 : 1) << errors;
+        EXPECT_EQ(readFile("SavedGame.txt") == exampleSave, !saves) << "a failed save keeps the old one";
+        EXPECT_TRUE(filesBesideTheSave().empty());
+
+        iterateAt(tick += 1900);
+        EXPECT_GT(noticePixels(outcome.colour), before + 100) << "still up after 1.9 s";
+        iterateAt(tick += 200);
+        EXPECT_LE(noticePixels(outcome.colour), before) << "gone after 2.1 s";
+        engine->useFileReplacer(nullptr);
+    }
+}
+
+TEST_F(SaveAndLoadTest, ARefusedLoadDuringPlayIsShownInTheHeadsUpArea)
+{
+    playLevel(0);
+    iterateAt(1010);
+    const int before = noticePixels(refusedColour);
+    writeSave("0 5 0 470 340 0 0 0 2 0 0 \n");
+    testing::internal::CaptureStderr();
+    pressKey('l');
+    testing::internal::GetCapturedStderr();
+    iterateAt(1020);
+    EXPECT_EQ(running().getNotice().text(), "Saved game not loaded: damaged file");
+    EXPECT_GT(noticePixels(refusedColour), before + 100);
+    // With no saved game at all, L does nothing and says nothing, as before.
+    iterateAt(3100);
+    std::filesystem::remove("SavedGame.txt");
+    pressKey('l');
+    iterateAt(3110);
+    EXPECT_LE(noticePixels(refusedColour), before);
+}
+
+TEST_F(SaveAndLoadTest, ARefusedLoadOnTheMenuShowsWhyUnderTheMenu)
+{
+    const auto linePixels = [this] { return countColour(true, refusedColour, 0, 700, 1024, 745); };
+    iterateAt(1010);
+    EXPECT_EQ(linePixels(), 0);
+    writeSave("0 5 0 470 340 nan 0 0 0 0 0 \n");
+    testing::internal::CaptureStderr();
+    pressKey('l');
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not loaded"), std::string::npos);
+    iterateAt(1020);
+    EXPECT_EQ(engine->startupState()->notice().text(), "Saved game not loaded: damaged file");
+    EXPECT_GT(linePixels(), 100);
+    iterateAt(9000);
+    EXPECT_GT(linePixels(), 100) << "the line stays while the menu does";
+    // Leaving the menu and coming back clears it.
+    pressKey('c');
+    pressKey(keyEnter);
+    iterateAt(9010);
+    EXPECT_EQ(linePixels(), 0);
+}
+
+struct FormerlyRefused
+{
+    const char* name;
+    std::string text;
+};
+
+const FormerlyRefused formerlyRefused[] = {
+    {"a mine far off the window", "0 5 0 470 340 0 0 0 1 0 1 100 200 1124 50 3000 1.5 0.01 5485 -3000 \n"},
+    {"more mines than the level allows", "0 5 0 470 340 0 0 0 1 0 3 100 200 1124 50 3000 1.5 0.01 10 10 40 40 70 70 \n"},
+    {"an angle far below zero", "2 5 0 470 340 -1040.6 0 0 1 0 0 100 200 1124 50 3000 -1040.6 0.01 \n"},
+    {"fifteen viruses on level 1", [] {
+         std::string text = "0 5 0 470 340 0 0 0 15 0 0 ";
+         for (int i = 0; i < 15; ++i) {
+             text += std::to_string(i * 60) + " -49 " + std::to_string(i * 50) + " 817 2500 0.5 0.01 ";
+         }
+         return text + "\n";
+     }()},
+};
+
+TEST_F(SaveAndLoadTest, FilesTheGameOrTheFormatAllowsLoadDuringPlayAndFromTheMenu)
+{
+    for (const FormerlyRefused& file : formerlyRefused) {
+        SCOPED_TRACE(file.name);
+        SavedGame expected;
+        std::string why;
+        ASSERT_TRUE(expected.parse(file.text, why)) << why;
+        for (const bool duringPlay : {true, false}) {
+            SCOPED_TRACE(duringPlay ? "during play" : "from the menu");
+            engine.reset();
+            startGame();
+            if (duringPlay) {
+                playLevel(3);
+            }
+            writeSave(file.text);
+            testing::internal::CaptureStderr();
+            pressKey('l');
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            ASSERT_TRUE(isCurrent(engine->runningState()));
+            EXPECT_EQ(running().getLoadRefusal(), "");
+            EXPECT_EQ(running().getLiveViruses().size(), expected.viruses.size());
+            EXPECT_EQ(running().getLiveMines().size(), expected.mines.size());
+            EXPECT_EQ(running().getMinesLeft(),
+                      std::max(0, RunningState::minesPerLevel[expected.levelIndex] -
+                                      static_cast<int>(expected.mines.size())));
+            EXPECT_DOUBLE_EQ(running().getShip()->getRotation(), expected.shipAngle);
+        }
+    }
+    // The far mine came back at the nearest edge of the window (the mine picture is 25 x 25).
+    engine.reset();
+    startGame();
+    writeSave(formerlyRefused[0].text);
+    pressKey('l');
+    ASSERT_EQ(running().getLiveMines().size(), 1u);
+    EXPECT_EQ(running().getLiveMines()[0]->getPosX(), 999);
+    EXPECT_EQ(running().getLiveMines()[0]->getPosY(), 0);
+}
+
+TEST_F(SaveAndLoadTest, AMineComesBackExactlyWhereItWasSaved)
+{
+    playLevel(3);
+    iterateAt(1010);
+    pressKey('m');
+    const Mine* mine = running().getLiveMines().back();
+    const int laidX = mine->getPosX();
+    const int laidY = mine->getPosY();
+    // Dragged so that one column of it is off the right edge.
+    dragMine(laidX + 5, laidY + 5, 1000 - laidX, 700 - laidY);
+    ASSERT_EQ(mine->getPosX(), 1000);
+    ASSERT_EQ(mine->getPosY(), 700);
+    pressKey('s');
+    pressKey('l');
+    ASSERT_EQ(running().getLiveMines().size(), 1u);
+    EXPECT_EQ(running().getLiveMines()[0]->getPosX(), 1000);
+    EXPECT_EQ(running().getLiveMines()[0]->getPosY(), 700);
+
+    // A laid mine dragged far off the window is saved where the load brings it back, at the nearest edge.
+    pressKey('m');
+    const Mine* second = running().getLiveMines().back();
+    dragMine(second->getPosX() + 5, second->getPosY() + 5, 5485 - second->getPosX(), 0);
+    ASSERT_EQ(second->getPosX(), 5485);
+    const int secondY = second->getPosY();
+    pressKey('s');
+    const std::string saved = readFile("SavedGame.txt");
+    pressKey('l');
+    ASSERT_EQ(running().getLiveMines().size(), 2u);
+    EXPECT_EQ(running().getLiveMines()[1]->getPosX(), 999);
+    EXPECT_EQ(running().getLiveMines()[1]->getPosY(), secondY);
+    pressKey('s');
+    EXPECT_EQ(readFile("SavedGame.txt"), saved);
 }
 
 } // namespace

@@ -142,12 +142,124 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedText{"Infinite", "1 4 30 512 300 0.4 inf -3 0 0 0 ", "finite"},
         DamagedText{"NanInARecord", "1 4 30 512 300 0.4 12.5 -3 1 0 0 100 200 1124 50 3000 NAN 0.01 ", "finite"},
         DamagedText{"HugeVirusCount", "1 4 30 512 300 0.4 12.5 -3 4294967295 0 0 ", "virus count"},
-        DamagedText{"MoreVirusesThanTheLevelHas", "1 4 30 512 300 0.4 12.5 -3 8 0 0 ", "virus count"},
         DamagedText{"HugeMissileCount", "1 4 30 512 300 0.4 12.5 -3 0 99999999999999999999 0 ", "missile count"},
-        DamagedText{"MoreMinesThanTheLevelAllows", "1 4 30 512 300 0.4 12.5 -3 0 0 3 1 1 2 2 3 3 ", "mine count"},
         DamagedText{"NegativeCount", "1 4 30 512 300 0.4 12.5 -3 -1 0 0 ", "virus count"},
-        DamagedText{"CoordinateFarOutside", "1 4 30 512 300 0.4 12.5 -3 0 0 1 300 99999 ", "mine y"},
+        DamagedText{"FractionForACount", "1 4 30 512 300 0.4 12.5 -3 0 0 1.5 300 400 ", "mine count"},
+        DamagedText{"CoordinateBeyondAnInt", "1 4 30 512 300 0.4 12.5 -3 0 0 1 300 2147483648 ", "mine y"},
         DamagedText{"IntegerOverflow", "1 4 99999999999 512 300 0.4 12.5 -3 0 0 0 ", "score"}),
     [](const ::testing::TestParamInfo<DamagedText>& info) { return std::string(info.param.name); });
+
+struct AcceptedText
+{
+    const char* name;
+    std::string text;
+};
+
+class FormerlyRefusedSavedGame : public ::testing::TestWithParam<AcceptedText>
+{
+};
+
+// Files the game or the format can produce: read as they are, and written back to the same text.
+TEST_P(FormerlyRefusedSavedGame, IsReadAndWrittenBackTheSame)
+{
+    SavedGame game;
+    std::string why;
+    ASSERT_TRUE(game.parse(GetParam().text, why)) << why;
+    EXPECT_EQ(game.format(), GetParam().text);
+}
+
+std::string fifteenVirusesOnLevelOne()
+{
+    std::string text = "0 5 0 470 340 0 0 0 15 0 0 ";
+    for (int i = 0; i < 15; ++i) {
+        text += std::to_string(i * 60) + " -49 " + std::to_string(i * 50) + " 817 2500 0.5 0.01 ";
+    }
+    return text + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGameText, FormerlyRefusedSavedGame,
+    ::testing::Values(
+        AcceptedText{"MineFarOffTheWindow", "0 5 0 470 340 0 0 0 0 0 1 5485 -3000 \n"},
+        AcceptedText{"MoreMinesThanTheLevelAllows", "0 5 0 470 340 0 0 0 0 0 3 10 10 40 40 70 70 \n"},
+        AcceptedText{"AngleFarBelowZero", "0 5 0 470 340 -1040.6 0 0 0 0 0 \n"},
+        AcceptedText{"FifteenVirusesOnLevelOne", fifteenVirusesOnLevelOne()},
+        AcceptedText{"ManyMissiles", "3 5 0 470 340 0 0 0 0 70 0 " + [] {
+            std::string records;
+            for (int i = 0; i < 70; ++i) {
+                records += "500 " + std::to_string(i) + " 3.1 ";
+            }
+            return records;
+        }() + "\n"},
+        AcceptedText{"LongVirusTimeAndFastSpin", "0 5 0 470 340 0 0 0 1 0 0 1 2 3 4 7200000 50.5 9.75 \n"},
+        AcceptedText{"FastShip", "0 5 0 99999 -99999 1e+12 -4e+06 4e+06 0 0 0 \n"}),
+    [](const ::testing::TestParamInfo<AcceptedText>& info) { return std::string(info.param.name); });
+
+TEST(SavedGameText, CountsAndScoresReadAsFormattedReadsTakeThem)
+{
+    SavedGame game;
+    std::string why;
+    ASSERT_TRUE(game.parse("0 5 +0030 470 340 0 0 0 +0 00 +1 300 400 ", why)) << why;
+    EXPECT_EQ(game.score, 30);
+    ASSERT_EQ(game.mines.size(), 1u);
+}
+
+struct RangeCase
+{
+    const char* name;
+    int mineX;
+    int mineY;
+    int shownX;
+    int shownY;
+};
+
+// A 1024 x 768 window and a 25 x 25 mine: the mine stays wherever any of it shows, else it comes back
+// at the nearest edge, wholly inside.
+TEST(SavedGameRange, AMineWhollyOffTheWindowComesBackAtTheNearestEdge)
+{
+    const RangeCase cases[] = {
+        {"inside", 300, 400, 300, 400},
+        {"one column past the right edge", 1000, 700, 1000, 700},
+        {"last column showing", 1023, 767, 1023, 767},
+        {"just past the right and bottom", 1024, 768, 999, 743},
+        {"far right", 5485, 400, 999, 400},
+        {"far left and above", -3000, -26, 0, 0},
+        {"first column showing on the left", -24, -24, -24, -24},
+        {"wholly left", -25, 100, 0, 100},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedGame game;
+        game.mines.push_back({c.mineX, c.mineY});
+        game.bringIntoRange({1024, 768, 25, 25});
+        EXPECT_EQ(game.mines[0].x, c.shownX);
+        EXPECT_EQ(game.mines[0].y, c.shownY);
+    }
+}
+
+TEST(SavedGameRange, OnlyValuesFarBeyondAnyGameAreBroughtBack)
+{
+    SavedGame game = exampleGame();
+    game.shipAngle = -1040.6;
+    game.viruses[0].spinRate = 9.5;
+    const std::string inRange = game.format();
+    game.bringIntoRange({1024, 768, 25, 25});
+    EXPECT_EQ(game.format(), inRange);
+
+    game.shipX = -2000000000;
+    game.velocityX = 1e300;
+    game.velocityY = -1e300;
+    game.viruses[0].endX = 2000000000;
+    game.viruses[0].remainingTime = -2000000000;
+    game.missiles[0].y = 2000000000;
+    game.bringIntoRange({1024, 768, 25, 25});
+    EXPECT_EQ(game.shipX, -SavedGame::farCoordinate);
+    EXPECT_EQ(game.velocityX, SavedGame::fastestVelocity);
+    EXPECT_EQ(game.velocityY, -SavedGame::fastestVelocity);
+    EXPECT_EQ(game.viruses[0].endX, SavedGame::farCoordinate);
+    EXPECT_EQ(game.viruses[0].remainingTime, -SavedGame::farTime);
+    EXPECT_EQ(game.missiles[0].y, SavedGame::farCoordinate);
+    EXPECT_DOUBLE_EQ(game.shipAngle, -1040.6);
+}
 
 } // namespace

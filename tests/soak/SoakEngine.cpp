@@ -16,6 +16,7 @@
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/RunningState.h"
+#include "game/FileReplacer.h"
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
@@ -93,9 +94,10 @@ void SoakEngine::handleKeyPress(int keyCode)
         return;
     }
     SavedGame saved;
-    std::string why;
-    if (!saved.readFile(RunningState::savedGameFileName, why)) {
-        fail("the game refused the save it just wrote: " + (why.empty() ? std::string("no file") : why));
+    FileFailure failure;
+    if (!saved.readFile(RunningState::savedGameFileName, failure)) {
+        fail("the game refused the save it just wrote: " +
+             (failure.details.empty() ? std::string("no file") : failure.details));
     }
 }
 
