@@ -1,6 +1,9 @@
 #include "display/ImageManager.h"
 
 #include <fstream>
+#include <string>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,74 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"MissingFile", "missing.png", nullptr},
                     FailureCase{"NotAPicture", "notes.png", "these are words, not pixels"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+struct PictureSize
+{
+    int width;
+    int height;
+    bool loads;
+};
+
+TEST_F(ImageManagerTest, APictureWithASideOverTheLimitIsRefusedLikeAMissingOne)
+{
+    const PictureSize sizes[] = {
+        {RawImageData::maxSide, 2, true},
+        {2, RawImageData::maxSide, true},
+        {RawImageData::maxSide + 1, 2, false},
+        {2, RawImageData::maxSide + 1, false},
+        {20000, 1, false},
+    };
+    for (const PictureSize& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writePng(name, size.width, size.height, [](int, int) { return opaqueRed; }));
+        CaptureStdout();
+        const ImageRef handle = cache().getImageRefbyURL(name, true, false);
+        EXPECT_EQ(GetCapturedStdout(), size.loads ? loadLine(name) : failureLines(name));
+        EXPECT_EQ(handle.hasImage(), size.loads);
+        EXPECT_EQ(handle.getWidth(), size.loads ? size.width : 0);
+    }
+}
+
+/// The standard checksum of PNG chunks.
+std::uint32_t pngChecksum(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+long peakMemoryKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(ImageManagerTest, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsDecoded)
+{
+    // A true picture header for 8192 x 8192 colour pixels with alpha; the pixels themselves never come.
+    const std::string header = "IHDR" + bigEndian(8192) + bigEndian(8192) + std::string("\x08\x06\x00\x00\x00", 5);
+    std::ofstream("huge.png", std::ios::binary) << "\x89PNG\r\n\x1a\n" << bigEndian(13) << header
+                                                << bigEndian(pngChecksum(header)) << bigEndian(0) << "IDAT";
+    const long before = peakMemoryKilobytes();
+    CaptureStdout();
+    const ImageRef handle = cache().getImageRefbyURL("huge.png", true, false);
+    EXPECT_EQ(GetCapturedStdout(), failureLines("huge.png"));
+    EXPECT_FALSE(handle.hasImage());
+    // Decoding would have made room for all 256 MB of its pixels first.
+    EXPECT_LT(peakMemoryKilobytes() - before, 64 * 1024);
+}
 
 TEST_F(ImageManagerTest, ReleaseDropsKeptPicturesButHandlesStillHeldStayValid)
 {
