@@ -93,4 +93,18 @@ void BM_DrawImageAreaBackground(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * frameWidth * frameHeight);
 }
 BENCHMARK(BM_DrawImageAreaBackground);
+
+// Asking for a picture far larger than any of the game's (5000 x 5000, where the largest is 1024 wide):
+// what one stray file in images/ costs the frame that first shows it.
+void BM_LoadOversizedPicture(benchmark::State& state)
+{
+    benchEngine();
+    const std::string path = picturePath("parvox-bench-oversized.png");
+    writePicture(path, 5000, 5000, false);
+    ImageManager* cache = ImageManager::getInstance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cache->getImagePtrbyURL(path, true, false));
+    }
+}
+BENCHMARK(BM_LoadOversizedPicture)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -69,4 +69,20 @@ void BM_GameplayHeadsUpDisplay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameplayHeadsUpDisplay)->Unit(benchmark::kMicrosecond);
+// S on the busy level: the save written to a unique temporary file, flushed to the disk and renamed
+// over the old save, in the game's working folder.
+void BM_GameplaySaveLevel4(benchmark::State& state)
+{
+    BenchParvoxEngine* game = busyLevel(state);
+    if (game == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        game->runningState()->saveGame();
+    }
+    if (game->runningState()->getNotice().text() != "Game saved") {
+        state.SkipWithError("the game was not saved");
+    }
+}
+BENCHMARK(BM_GameplaySaveLevel4)->Unit(benchmark::kMicrosecond);
 } // namespace
