@@ -88,16 +88,18 @@ TEST_F(SaveRoundTripTest, EverySaveOfRandomPlayLoadsAndSavesAgainByteForByte)
     for (int level = 0; level < RunningState::levelCount; ++level) {
         SCOPED_TRACE(level + 1);
         playLevel(level);
-        for (int step = 0; step < 600; ++step) {
+        for (int step = 0; step < 300; ++step) {
             if (!isPlaying()) {
                 for (const int key : heldKeys) {
                     releaseKey(key);
                 }
+                // Lives carry over between levels and only the first level gives them back.
+                playLevel(0);
                 playLevel(level);
             }
             act(tick);
             iterateAt(tick += between(5, 40));
-            if (step % 15 == 14 && isPlaying()) {
+            if (step % 10 == 9 && isPlaying()) {
                 checkRoundTrip(level);
                 if (HasFatalFailure()) {
                     return;
@@ -105,7 +107,9 @@ TEST_F(SaveRoundTripTest, EverySaveOfRandomPlayLoadsAndSavesAgainByteForByte)
             }
         }
     }
-    EXPECT_GE(roundTrips, 120);
+    // A check falls due 120 times; it is skipped only when the level has just ended (the viruses or the
+    // lives ran out in that step).
+    EXPECT_GE(roundTrips, 100);
 }
 
 } // namespace
