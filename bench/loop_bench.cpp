@@ -1,5 +1,5 @@
 // What the running game costs the machine: the real main loop, left to run for a stretch of wall time
-// on the start-up menu and on the busy level-4 field (dummy video driver). Reported per second of wall
+// on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per second of wall
 // time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the
 // update steps.
 #include <ctime>
@@ -57,6 +57,14 @@ void showMenu(BenchParvoxEngine& game)
     game.goToStartup();
 }
 
+// A screen that draws once and then waits for a key: what the loop itself costs.
+void showControls(BenchParvoxEngine& game)
+{
+    const BenchFolder inFolder;
+    leaveCurrentScreen(game);
+    game.goToControls();
+}
+
 void showLevelFour(BenchParvoxEngine& game)
 {
     loadBusyLevelFour(game);
@@ -74,6 +82,19 @@ void BM_LoopMenu(benchmark::State& state)
     runLoopFor(state, *game, showMenu);
 }
 BENCHMARK(BM_LoopMenu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoopControls(benchmark::State& state)
+{
+    BenchParvoxEngine* game = benchGame();
+    if (!game)
+    {
+        state.SkipWithError("the game data is not made");
+        return;
+    }
+    const BenchFolder inFolder;
+    runLoopFor(state, *game, showControls);
+}
+BENCHMARK(BM_LoopControls)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopLevelFour(benchmark::State& state)
 {
