@@ -245,7 +245,7 @@ private:
 
     VideoSession videoSession;
     bool coveringDisplay = false; ///< fullscreen made by hand, where no window manager could be asked
-    SDL_Rect windowedPlace{};     ///< where the window was before it covered the display
+    SDL_Rect windowedPlace{};     ///< where the window was before it went fullscreen
 
 protected:
     WindowHandle window;

@@ -116,14 +116,22 @@ void BaseEngine::toggleFullscreen()
     else if (isFullscreen())
     {
         setDesktopFullscreen(0);
-    }
-    else if (isWindowManagerRunning(window.get()))
-    {
-        setDesktopFullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Not every video driver gives the window its size back; a maximised window keeps what it was given.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window.get(), &width, &height);
+        const bool maximised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!maximised && (width != windowedPlace.w || height != windowedPlace.h))
+            SDL_SetWindowSize(window.get(), windowedPlace.w, windowedPlace.h);
     }
     else
     {
-        coverDisplay();
+        SDL_GetWindowPosition(window.get(), &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window.get(), &windowedPlace.w, &windowedPlace.h);
+        if (isWindowManagerRunning(window.get()))
+            setDesktopFullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            coverDisplay();
     }
     requestFullRedraw();
 }
@@ -143,8 +151,6 @@ void BaseEngine::coverDisplay()
         std::fprintf(stderr, "Unable to change fullscreen: %s\n", SDL_GetError());
         return;
     }
-    SDL_GetWindowPosition(window.get(), &windowedPlace.x, &windowedPlace.y);
-    SDL_GetWindowSize(window.get(), &windowedPlace.w, &windowedPlace.h);
     SDL_SetWindowBordered(window.get(), SDL_FALSE);
     SDL_SetWindowPosition(window.get(), display.x, display.y);
     SDL_SetWindowSize(window.get(), display.w, display.h);
