@@ -83,6 +83,7 @@ public:
     int mouseX() const { return m_mouseX; }
     int mouseY() const { return m_mouseY; }
     FontEntry* defaultFont() const { return m_defaultFont; }
+    SDL_Window* getWindow() const { return window.get(); }
     FontCache& getFontCache() { return fontCache; }
 
     void setNotifyObjectsOfKeys(bool on) { notifyObjectsOfKeys = on; }
