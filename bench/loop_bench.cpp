@@ -1,7 +1,7 @@
 // What the running game costs the machine: the real main loop, left to run for a stretch of wall time
 // on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per second of wall
 // time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the
-// update steps.
+// update steps. The argument picks the loop: 0 spins between steps, 1 sleeps (the game's own).
 #include <ctime>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +29,7 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
     double wall = 0.0;
     long frames = 0;
     long steps = 0;
+    game.setWaitWhenIdle(state.range(0) != 0);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -45,6 +46,7 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
         frames += game.presentedFrames();
         steps += game.updateSteps();
     }
+    game.setWaitWhenIdle(true);
     state.counters["cpu_per_wall"] = cpu / wall;
     state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
@@ -81,7 +83,7 @@ void BM_LoopMenu(benchmark::State& state)
     const BenchFolder inFolder;
     runLoopFor(state, *game, showMenu);
 }
-BENCHMARK(BM_LoopMenu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopMenu)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopControls(benchmark::State& state)
 {
@@ -94,7 +96,7 @@ void BM_LoopControls(benchmark::State& state)
     const BenchFolder inFolder;
     runLoopFor(state, *game, showControls);
 }
-BENCHMARK(BM_LoopControls)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopControls)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopLevelFour(benchmark::State& state)
 {
@@ -107,5 +109,5 @@ void BM_LoopLevelFour(benchmark::State& state)
     const BenchFolder inFolder;
     runLoopFor(state, *game, showLevelFour);
 }
-BENCHMARK(BM_LoopLevelFour)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopLevelFour)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
