@@ -72,7 +72,8 @@ void showLevelFour(BenchParvoxEngine& game)
     loadBusyLevelFour(game);
 }
 
-void BM_LoopMenu(benchmark::State& state)
+// Runs the game's loop on one screen, or reports that the game data is missing.
+void runOnScreen(benchmark::State& state, void (*setUp)(BenchParvoxEngine&))
 {
     BenchParvoxEngine* game = benchGame();
     if (!game)
@@ -81,33 +82,24 @@ void BM_LoopMenu(benchmark::State& state)
         return;
     }
     const BenchFolder inFolder;
-    runLoopFor(state, *game, showMenu);
+    runLoopFor(state, *game, setUp);
+}
+
+void BM_LoopMenu(benchmark::State& state)
+{
+    runOnScreen(state, showMenu);
 }
 BENCHMARK(BM_LoopMenu)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopControls(benchmark::State& state)
 {
-    BenchParvoxEngine* game = benchGame();
-    if (!game)
-    {
-        state.SkipWithError("the game data is not made");
-        return;
-    }
-    const BenchFolder inFolder;
-    runLoopFor(state, *game, showControls);
+    runOnScreen(state, showControls);
 }
 BENCHMARK(BM_LoopControls)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoopLevelFour(benchmark::State& state)
 {
-    BenchParvoxEngine* game = benchGame();
-    if (!game)
-    {
-        state.SkipWithError("the game data is not made");
-        return;
-    }
-    const BenchFolder inFolder;
-    runLoopFor(state, *game, showLevelFour);
+    runOnScreen(state, showLevelFour);
 }
 BENCHMARK(BM_LoopLevelFour)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -80,29 +80,10 @@ protected:
     }
 
     /// Queues a mouse event for the engine's window, as the window system would deliver it.
-    void push(SDL_Event event)
+    void push(const SDL_Event& event)
     {
-        const Uint32 id = SDL_GetWindowID(engine.window.get());
-        if (event.type == SDL_MOUSEMOTION)
-            event.motion.windowID = id;
-        else
-            event.button.windowID = id;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-
-    static SDL_Event windowEvent(Uint8 kind)
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = kind;
-        return event;
-    }
-
-    static SDL_Event repeatedKey(SDL_Keycode key, std::uint16_t modifiers = 0)
-    {
-        SDL_Event event = keyEvent(SDL_KEYDOWN, key, modifiers);
-        event.key.repeat = 1;
-        return event;
+        SDL_Event delivered = inWindow(event, engine.window.get());
+        ASSERT_EQ(SDL_PushEvent(&delivered), 1) << SDL_GetError();
     }
 
     /// Colour 0xRRGGBB that the window shows at a window pixel.
@@ -280,8 +261,8 @@ TEST_F(BaseEngineWindowTest, FullscreenKeysToggleTheWindowAndNeverReachTheGame)
         {"F11", keyEvent(SDL_KEYDOWN, SDLK_F11), true},
         {"Alt+Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), true},
         {"right Alt+keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), true},
-        {"F11 held", repeatedKey(SDLK_F11), false},
-        {"Alt+Enter held", repeatedKey(SDLK_RETURN, KMOD_LALT), false},
+        {"F11 held", repeatedKeyEvent(SDLK_F11), false},
+        {"Alt+Enter held", repeatedKeyEvent(SDLK_RETURN, KMOD_LALT), false},
     };
     for (const Case& c : cases)
     {
@@ -327,8 +308,8 @@ TEST_F(BaseEngineWindowTest, HeldKeysRepeatWithoutPressingAgain)
     engine.setNotifyObjectsOfKeys(true);
 
     engine.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_UP));
-    engine.handleEvent(repeatedKey(SDLK_UP));
-    engine.handleEvent(repeatedKey(SDLK_UP));
+    engine.handleEvent(repeatedKeyEvent(SDLK_UP));
+    engine.handleEvent(repeatedKeyEvent(SDLK_UP));
     EXPECT_TRUE(engine.isKeyDown(SDLK_UP));
     EXPECT_EQ(engine.log, (std::vector<std::string>{"press " + std::to_string(SDLK_UP),
                                                     "repeat " + std::to_string(SDLK_UP),

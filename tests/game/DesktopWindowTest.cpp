@@ -21,21 +21,6 @@ namespace {
 
 constexpr int scribble = 0x123456;
 
-SDL_Event windowEvent(Uint8 kind)
-{
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = kind;
-    return event;
-}
-
-SDL_Event repeatedKey(int keyCode)
-{
-    SDL_Event event = keyEvent(SDL_KEYDOWN, keyCode);
-    event.key.repeat = 1;
-    return event;
-}
-
 class DesktopWindowTest : public GameTest
 {
 protected:
@@ -60,15 +45,25 @@ protected:
     }
 
     /// Queues a mouse event at a window position, as the window system delivers it to the game's window.
-    void pushMouse(SDL_Event event)
+    void pushMouse(const SDL_Event& event)
     {
-        const Uint32 id = SDL_GetWindowID(engine->getWindow());
-        if (event.type == SDL_MOUSEMOTION) {
-            event.motion.windowID = id;
-        } else {
-            event.button.windowID = id;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        SDL_Event delivered = inWindow(event, engine->getWindow());
+        ASSERT_EQ(SDL_PushEvent(&delivered), 1) << SDL_GetError();
+    }
+
+    /// A fresh game, out of the menu through a silent screen, then onto the screen show makes current.
+    void startOn(const std::function<void(ClockedParvoxEngine&)>& show)
+    {
+        startGame();
+        pressKey('c');
+        show(*engine);
+        iterateAt(2000);
+    }
+    /// Ends the game of one case, so that the next case can start its own.
+    void endGame()
+    {
+        engine.reset();
+        releaseImageCache();
     }
 
     /// Paints over the whole foreground, as a window system does to a covered window's picture.
@@ -264,17 +259,14 @@ TEST_F(DesktopWindowTest, HeldScreenKeysActOnlyOnTheirFirstPress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startGame();
-        pressKey('c');
-        c.show(*engine);
-        iterateAt(2000);
+        startOn(c.show);
         const EngineState* before = engine->currentState();
         const std::size_t mines = engine->runningState()->getLiveMines().size();
         std::error_code ignored;
         std::filesystem::remove("SavedGame.txt", ignored);
 
         for (int i = 0; i < 5; ++i) {
-            engine->handleEvent(repeatedKey(c.key));
+            engine->handleEvent(repeatedKeyEvent(c.key));
         }
         iterateAt(2010);
         EXPECT_EQ(engine->currentState(), before);
@@ -282,8 +274,7 @@ TEST_F(DesktopWindowTest, HeldScreenKeysActOnlyOnTheirFirstPress)
         EXPECT_EQ(engine->runningState()->getLiveMines().size(), mines);
         EXPECT_FALSE(std::filesystem::exists("SavedGame.txt"));
         EXPECT_TRUE(engine->isKeyDown(c.key)) << "the key is still held";
-        engine.reset();
-        releaseImageCache();
+        endGame();
     }
 }
 
@@ -295,15 +286,15 @@ TEST_F(DesktopWindowTest, HeldArrowsAndLettersOfInitialsStillRepeat)
     engine->goToHighScores();
     HighScoresState& scores = *engine->highScoresState();
     engine->handleEvent(keyEvent(SDL_KEYDOWN, 'a'));
-    engine->handleEvent(repeatedKey('a'));
+    engine->handleEvent(repeatedKeyEvent('a'));
     EXPECT_EQ(scores.initials(), "AA");
     engine->handleEvent(keyEvent(SDL_KEYUP, 'a'));
     engine->handleEvent(keyEvent(SDL_KEYDOWN, keyBackspace));
-    engine->handleEvent(repeatedKey(keyBackspace));
+    engine->handleEvent(repeatedKeyEvent(keyBackspace));
     EXPECT_EQ(scores.initials(), "");
     engine->handleEvent(keyEvent(SDL_KEYUP, keyBackspace));
-    engine->handleEvent(repeatedKey('b'));
-    engine->handleEvent(repeatedKey(keyEnter));
+    engine->handleEvent(repeatedKeyEvent('b'));
+    engine->handleEvent(repeatedKeyEvent(keyEnter));
     EXPECT_EQ(scores.initials(), "B");
     EXPECT_TRUE(inState(engine->highScoresState())) << "a held Enter saves nothing";
 }
@@ -325,10 +316,7 @@ TEST_F(DesktopWindowTest, LosingFocusPausesOnlyLevelPlayUntilP)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startGame();
-        pressKey('c');
-        c.show(*engine);
-        iterateAt(2000);
+        startOn(c.show);
         const EngineState* before = engine->currentState();
 
         engine->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
@@ -347,8 +335,7 @@ TEST_F(DesktopWindowTest, LosingFocusPausesOnlyLevelPlayUntilP)
             EXPECT_EQ(engine->currentState(), before);
             EXPECT_FALSE(engine->isGameClockFrozen());
         }
-        engine.reset();
-        releaseImageCache();
+        endGame();
     }
 }
 
