@@ -10,11 +10,50 @@ class BaseEngine;
 /// benchmarks that measure the engine alone.
 BaseEngine& plainBenchEngine();
 
-/// The game engine with a clock the benchmarks set.
+/// The game engine with a clock the benchmarks set, and a main loop they can run for a while and count.
 class BenchParvoxEngine : public ParvoxEngine
 {
 public:
     void setTick(int tick) { currentTick = tick; }
+
+    /// The next runMainLoop ends after the iteration that reaches this tick.
+    void stopLoopAfter(int tick)
+    {
+        stopTick = tick;
+        exitCode = -1;
+    }
+    void resetLoopCounts()
+    {
+        frames = 0;
+        steps = 0;
+    }
+    long presentedFrames() const { return frames; }
+    long updateSteps() const { return steps; }
+
+    void afterObjectAdvance() override
+    {
+        ParvoxEngine::afterObjectAdvance();
+        ++steps;
+    }
+    void frameDrawEnd() override
+    {
+        ParvoxEngine::frameDrawEnd();
+        ++frames;
+    }
+    void beforeScreenRefresh() override
+    {
+        ParvoxEngine::beforeScreenRefresh();
+        if (stopTick >= 0 && currentTick >= stopTick)
+        {
+            stopWithExitCode(0);
+            stopTick = -1;
+        }
+    }
+
+private:
+    int stopTick = -1;
+    long frames = 0;
+    long steps = 0;
 };
 
 /// Game time at which the benchmarks' screens are set up and drawn.

@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int windowPositionX = 10;
-constexpr int windowPositionY = 40;
 constexpr unsigned int defaultBackgroundColour = 0xffff00;
 constexpr Uint32 redMask = 0x00FF0000;
 constexpr Uint32 greenMask = 0x0000FF00;
@@ -69,13 +67,16 @@ int BaseEngine::initialise(const char* caption, int width, int height, const cha
         return 1;
     }
     videoSession.started = true;
+    // A game without a window cannot be played: the reason is printed and the program ends as when video fails.
+    createDisplayWindow(caption);
+    if (!window || !renderer || !texture)
+        return 1;
     registerExitHandlers();
 
     fontCache.openPendingFonts();
     if (fontFileName && fontFileName[0] != '\0')
         m_defaultFont = fontCache.fontFor(fontFileName, fontPointSize);
 
-    createDisplayWindow(caption);
     createPixelSurfaces();
 
     keyStates = std::make_unique<unsigned char[]>(keyStateSlotCount);
@@ -90,6 +91,9 @@ int BaseEngine::runMainLoop()
     while (exitCode == -1)
     {
         atIterationStart();
+        // Sleeping here, after the hook, lets whatever the hook queued wake the loop, and SDL's pump in the wait
+        // takes in every event that arrived meanwhile, so the pump below hands all of them over at once.
+        waitForStepOrEvent();
         SDL_Event event;
         if (waitForEvents && SDL_WaitEvent(&event) && !handleEvent(event))
             return 0;
@@ -222,6 +226,14 @@ void BaseEngine::handleKeyPress(int)
 {
 }
 
+void BaseEngine::handleKeyRepeat(int)
+{
+}
+
+void BaseEngine::handleFocusLost()
+{
+}
+
 void BaseEngine::handleMouseMotion(int, int)
 {
 }
@@ -257,16 +269,6 @@ int BaseEngine::buildInitialScene()
     backgroundPtr->endDrawing();
     rebuildObjects();
     return 0;
-}
-
-void BaseEngine::createDisplayWindow(const char* caption)
-{
-    window.reset(
-        SDL_CreateWindow(caption, windowPositionX, windowPositionY, m_windowWidth, m_windowHeight, 0));
-    renderer.reset(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
-    texture.reset(renderer ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                               m_windowWidth, m_windowHeight)
-                           : nullptr);
 }
 
 void BaseEngine::createPixelSurfaces()
@@ -351,13 +353,7 @@ void BaseEngine::refreshScreen()
     backgroundPtr->endDrawing();
     foregroundPtr->endDrawing();
 
-    SDL_Surface* frame = foregroundPtr->getSDLSurface();
-    if (texture && renderer && frame)
-    {
-        SDL_UpdateTexture(texture.get(), nullptr, frame->pixels, frame->pitch);
-        SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer.get());
-    }
+    presentFrame(foregroundPtr->getSDLSurface());
     redrawPending = false;
     fullRedrawPending = false;
     resetRedrawAreas();

@@ -36,6 +36,16 @@ public:
     static constexpr int defaultTickInterval = 10;
     static constexpr int minimumTickInterval = 8;
     static constexpr int fontCacheCapacity = 20;
+    static constexpr int minimumWindowWidth = 320;
+    static constexpr int minimumWindowHeight = 240;
+
+    /// How the window, renderer and texture are made; a test may swap one for a maker that fails.
+    struct DisplayMakers
+    {
+        SDL_Window* (*window)(const char*, int, int, int, int, Uint32) = SDL_CreateWindow;
+        SDL_Renderer* (*renderer)(SDL_Window*, int, Uint32) = SDL_CreateRenderer;
+        SDL_Texture* (*texture)(SDL_Renderer*, Uint32, int, int, int) = SDL_CreateTexture;
+    };
 
     BaseEngine();
     ~BaseEngine() override;
@@ -43,10 +53,11 @@ public:
     BaseEngine& operator=(const BaseEngine&) = delete;
 
     /// Starts SDL video, the exit handlers, the fonts, the window and surfaces, then builds the first scene.
-    /// Returns 0, or 1 when SDL video cannot start.
+    /// Returns 0, or 1 when SDL video cannot start or the window, renderer or texture cannot be made.
     int initialise(const char* caption, int width, int height, const char* fontFileName, int fontPointSize);
     /// Pumps events, advances the objects every tickInterval ms and refreshes the screen until exitCode is set or a
-    /// quit event arrives. Returns 0.
+    /// quit event arrives. Between steps, with nothing to redraw, it sleeps until an event comes or the next step
+    /// is due, before it takes in the events. Returns 0.
     int runMainLoop();
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
@@ -58,6 +69,9 @@ public:
     void requestAreaRedraw(int x, int y, int w, int h);
     /// Repaints the background surface through paintBackgroundSurface() and asks for a full redraw.
     void repaintBackground();
+    /// Switches the window between desktop fullscreen and a window; the game itself is not told.
+    void toggleFullscreen();
+    bool isFullscreen() const;
     void freezeGameClock();
     void thawGameClock();
     bool isGameClockFrozen() const { return pauseStartTick >= 0; }
@@ -69,6 +83,7 @@ public:
     int mouseX() const { return m_mouseX; }
     int mouseY() const { return m_mouseY; }
     FontEntry* defaultFont() const { return m_defaultFont; }
+    SDL_Window* getWindow() const { return window.get(); }
     FontCache& getFontCache() { return fontCache; }
 
     void setNotifyObjectsOfKeys(bool on) { notifyObjectsOfKeys = on; }
@@ -77,6 +92,9 @@ public:
     void setOfferPressBottomFirst(bool on) { offerPressBottomFirst = on; }
     void setTickInterval(int interval) { tickInterval = interval; }
     void setWaitForEvents(bool on) { waitForEvents = on; }
+    /// Whether the main loop sleeps between steps when there is nothing to do (on by default).
+    void setWaitWhenIdle(bool on) { waitWhenIdle = on; }
+    void setDisplayMakers(const DisplayMakers& makers) { displayMakers = makers; }
 
     int getCurrentTick() const { return currentTick; }
     int getTickInterval() const { return tickInterval; }
@@ -99,8 +117,12 @@ public:
     unsigned int clearObjectSlots(bool deleteOwned) override;
     /// Runs on key release, after the key state is cleared and before objects hear of it.
     virtual void handleKeyRelease(int keyCode);
-    /// Runs on key press and every repeat, after the key state is set and before objects hear of it.
+    /// Runs on the first press of a key, after the key state is set and before objects hear of it.
     virtual void handleKeyPress(int keyCode);
+    /// Runs on every automatic repeat of a held key instead of handleKeyPress; objects do not hear of repeats.
+    virtual void handleKeyRepeat(int keyCode);
+    /// Runs when the window loses the keyboard focus.
+    virtual void handleFocusLost();
     /// Runs on mouse motion with the virtual position, before objects hear of it.
     virtual void handleMouseMotion(int x, int y);
     /// Runs on a button press with the virtual position, before objects hear of it or are offered it.
@@ -118,7 +140,8 @@ public:
                               std::int64_t fingerId, float x, float y, float dx, float dy, float pressure);
     /// Last step of initialise: paints the background and builds the object list; result ignored.
     virtual int buildInitialScene();
-    /// Creates the window, renderer and streaming texture during initialise.
+    /// Creates the resizable window, renderer and streaming texture during initialise; the picture keeps its size
+    /// and is scaled to the window with bars. Prints why when one cannot be made.
     virtual void createDisplayWindow(const char* caption);
     /// Creates the SDL surfaces of the foreground and background during initialise.
     virtual void createPixelSurfaces();
@@ -197,6 +220,8 @@ protected:
     FontCache fontCache;
     FontEntry* m_defaultFont = nullptr;
     bool waitForEvents = false;
+    bool waitWhenIdle = true;
+    DisplayMakers displayMakers;
 
 private:
     // Balances initialise's SDL video start; declared before the window so it is released after it.
@@ -207,12 +232,21 @@ private:
     };
 
     void walkObjects(void (*visit)(DisplayableObject*, int), int time);
+    void fitWindowInsideFrame(const SDL_Rect& usable);
+    void presentFrame(SDL_Surface* frame);
+    void setDesktopFullscreen(Uint32 flags);
+    void coverDisplay();
+    void waitForStepOrEvent();
+    void handleWindowEvent(const SDL_WindowEvent& windowEvent);
+    static bool isFullscreenKey(const SDL_KeyboardEvent& key);
     void dispatchButtonPress(const SDL_MouseButtonEvent& button);
     void dispatchButtonRelease(const SDL_MouseButtonEvent& button);
     int toVirtualX(int screenX) const;
     int toVirtualY(int screenY) const;
 
     VideoSession videoSession;
+    bool coveringDisplay = false; ///< fullscreen made by hand, where no window manager could be asked
+    SDL_Rect windowedPlace{};     ///< where the window was before it went fullscreen
 
 protected:
     WindowHandle window;

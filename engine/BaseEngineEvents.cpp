@@ -47,9 +47,21 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
         return false;
     case SDL_KEYDOWN:
     {
+        // F11 and Alt+Enter belong to the window; the game never sees them.
+        if (isFullscreenKey(event.key))
+        {
+            if (!event.key.repeat)
+                toggleFullscreen();
+            break;
+        }
         const int key = event.key.keysym.sym;
         if (keyStates)
             keyStates[keyCodeToSlot(key)] = 1;
+        if (event.key.repeat)
+        {
+            handleKeyRepeat(key);
+            break;
+        }
         handleKeyPress(key);
         if (notifyObjectsOfKeys)
             tellEveryObject(objects, [key](DisplayableObject* object) { object->handleKeyPress(key); });
@@ -83,6 +95,9 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONUP:
         dispatchButtonRelease(event.button);
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
         break;
     case SDL_MOUSEWHEEL:
         handleWheel(event.wheel.x, event.wheel.y, event.wheel.which, event.wheel.timestamp);

@@ -20,8 +20,13 @@ public:
     virtual int populateScreen() { return 0; }
     /// Runs whenever the engine repaints the background surface (already open for drawing); draws the screen's backdrop.
     virtual void paintStateBackground() {}
-    /// Runs for every key press (SDL key code) while current; may switch screens through the engine's transitions.
+    /// Runs for the first press of a key (SDL key code) while current; may switch screens through the engine's
+    /// transitions.
     virtual void keyDown(int /*keyCode*/) {}
+    /// Runs for every automatic repeat of a held key while current; never switches screens.
+    virtual void keyRepeat(int /*keyCode*/) {}
+    /// Runs when the game's window loses the keyboard focus while current.
+    virtual void focusLost() {}
     /// Runs every update step with the game time in ms, before the display objects advance; may switch screens.
     virtual void update(int /*currentTime*/) {}
     /// Runs every frame after the display objects are painted; draws onto the foreground surface.

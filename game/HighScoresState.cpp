@@ -111,7 +111,14 @@ void HighScoresState::redrawInitialsField()
     engine->requestFullRedraw();
 }
 
-void HighScoresState::keyDown(int keyCode)
+void HighScoresState::keyRepeat(int keyCode)
+{
+    if (keyCode != keyEnter) {
+        typeInitial(keyCode);
+    }
+}
+
+void HighScoresState::typeInitial(int keyCode)
 {
     if (keyCode == keyBackspace || keyCode == keyDelete) {
         if (isEntryOffered() && !typedInitials.empty()) {
@@ -120,6 +127,14 @@ void HighScoresState::keyDown(int keyCode)
         }
         return;
     }
+    if (isEntryOffered() && keyCode >= 'a' && keyCode <= 'z' && typedInitials.size() < maxInitials) {
+        typedInitials.push_back(static_cast<char>(keyCode - 32));
+        redrawInitialsField();
+    }
+}
+
+void HighScoresState::keyDown(int keyCode)
+{
     if (keyCode == keyEnter) {
         if (isEntryOffered()) {
             if (typedInitials.empty()) {
@@ -133,8 +148,5 @@ void HighScoresState::keyDown(int keyCode)
         engine->goToStartup();
         return;
     }
-    if (isEntryOffered() && keyCode >= 'a' && keyCode <= 'z' && typedInitials.size() < maxInitials) {
-        typedInitials.push_back(static_cast<char>(keyCode - 32));
-        redrawInitialsField();
-    }
+    typeInitial(keyCode);
 }

@@ -19,6 +19,8 @@ public:
     void paintStateBackground() override;
     /// Letters, Backspace and Delete edit the initials; Enter saves them (when offered) and returns to the menu.
     void keyDown(int keyCode) override;
+    /// A held letter or Backspace types on; a held Enter does nothing more.
+    void keyRepeat(int keyCode) override;
 
     const std::string& initials() const { return typedInitials; }
     std::uint32_t scoreToPlace() const { return pendingScore; }
@@ -31,6 +33,8 @@ private:
     bool earnsRow(std::size_t nextEntry) const;
     void drawInitialsField();
     void redrawInitialsField();
+    /// A letter adds an initial and Backspace or Delete takes the last one away, while entry is offered.
+    void typeInitial(int keyCode);
 
     ImageRef bannerImage;
     std::string typedInitials;

@@ -1,9 +1,11 @@
 #include "game/ParvoxEngine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "game/ControlsState.h"
 #include "game/EngineState.h"
@@ -19,8 +21,20 @@
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
 
+namespace {
+
+constexpr const char* windowClass = "org.parvox.Parvox";
+// The virus, the picture the desktop icons are made from; black is its transparent ground.
+constexpr const char* windowIconFile = "images/cv1.png";
+
+} // namespace
+
 ParvoxEngine::ParvoxEngine()
 {
+    // The window class the desktop entry names, so that launchers and taskbars know the window as the game's.
+    // Read when video starts; a class the player set in the environment is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
     SDL_Init(SDL_INIT_AUDIO);
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 }
@@ -77,6 +91,35 @@ void ParvoxEngine::handleKeyPress(int keyCode)
         m_currentState->keyDown(keyCode);
     }
     BaseEngine::handleKeyPress(keyCode);
+}
+
+void ParvoxEngine::handleKeyRepeat(int keyCode)
+{
+    if (m_currentState) {
+        m_currentState->keyRepeat(keyCode);
+    }
+}
+
+void ParvoxEngine::handleFocusLost()
+{
+    if (m_currentState) {
+        m_currentState->focusLost();
+    }
+}
+
+void ParvoxEngine::createDisplayWindow(const char* caption)
+{
+    BaseEngine::createDisplayWindow(caption);
+    if (!window) {
+        return;
+    }
+    const SurfaceHandle icon(IMG_Load(windowIconFile));
+    if (!icon) {
+        std::printf("Window icon not loaded: %s\n", IMG_GetError());
+        return;
+    }
+    SDL_SetColorKey(icon.get(), SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
+    SDL_SetWindowIcon(window.get(), icon.get());
 }
 
 void ParvoxEngine::paintBackgroundSurface()

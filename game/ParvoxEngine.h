@@ -93,6 +93,12 @@ public:
     int buildInitialScene() override;
     /// Passes the key to the current state.
     void handleKeyPress(int keyCode) override;
+    /// Passes a held key's repeat to the current state.
+    void handleKeyRepeat(int keyCode) override;
+    /// Tells the current state that the player has turned to another window.
+    void handleFocusLost() override;
+    /// Makes the window as the engine does, with the game's icon and the desktop's name for it.
+    void createDisplayWindow(const char* caption) override;
     /// Lets the current state paint the background surface.
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.

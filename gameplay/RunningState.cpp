@@ -106,6 +106,11 @@ void RunningState::paintStateBackground()
                                   levelBackground.getHeight());
 }
 
+void RunningState::focusLost()
+{
+    engine->pauseGame();
+}
+
 void RunningState::keyDown(int keyCode)
 {
     switch (keyCode) {

@@ -52,6 +52,8 @@ public:
     void paintStateBackground() override;
     /// Runs for every key press during play: l, m, n, p, q and s.
     void keyDown(int keyCode) override;
+    /// Turning to another window pauses the level as P does.
+    void focusLost() override;
     /// Runs every update tick before the objects advance: flies the ship and launches missiles.
     void update(int currentTime) override;
     /// Runs every frame after the objects are painted (also under the pause text): the heads-up display.

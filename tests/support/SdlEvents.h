@@ -38,3 +38,31 @@ inline SDL_Event motionEvent(int x, int y, Uint32 heldButtons = 0)
     event.motion.y = y;
     return event;
 }
+
+/// A key held down long enough for the keyboard to repeat it.
+inline SDL_Event repeatedKeyEvent(SDL_Keycode key, std::uint16_t modifiers = 0)
+{
+    SDL_Event event = keyEvent(SDL_KEYDOWN, key, modifiers);
+    event.key.repeat = 1;
+    return event;
+}
+
+/// Something happened to the window: exposed, resized, focus lost and so on.
+inline SDL_Event windowEvent(Uint8 kind)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    return event;
+}
+
+/// The mouse event as SDL delivers it to this window; only then does the renderer map it into the picture.
+inline SDL_Event inWindow(SDL_Event event, SDL_Window* window)
+{
+    const Uint32 id = SDL_GetWindowID(window);
+    if (event.type == SDL_MOUSEMOTION)
+        event.motion.windowID = id;
+    else
+        event.button.windowID = id;
+    return event;
+}

@@ -1,0 +1,215 @@
+// The engine's window on the player's desktop: where it opens, how the fixed-size picture is scaled into it,
+// fullscreen, repaints after the window system has spoilt the picture, and the loop's sleep between steps.
+#include "engine/BaseEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/WindowManagerCheck.h"
+#include "engine/WindowPlacement.h"
+
+namespace
+{
+// In the last millisecond before a step the loop naps in slices this short, so the step starts on the tick it
+// is due, as a loop that never sleeps would start it.
+constexpr std::chrono::microseconds lastMillisecondSlice(200);
+
+void reportFailure(const char* what)
+{
+    std::fprintf(stderr, "Unable to create %s: %s\n", what, SDL_GetError());
+}
+
+// The part of the first display that windows may use, or the game's own size when the system cannot say.
+SDL_Rect usableDisplayArea(int gameWidth, int gameHeight)
+{
+    SDL_Rect usable{0, 0, gameWidth, gameHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        usable = {0, 0, gameWidth, gameHeight};
+    return usable;
+}
+} // namespace
+
+void BaseEngine::createDisplayWindow(const char* caption)
+{
+    const SDL_Rect usable = usableDisplayArea(m_windowWidth, m_windowHeight);
+    const SDL_Rect place = startWindowPlacement(usable, m_windowWidth, m_windowHeight);
+    window.reset(displayMakers.window(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE));
+    if (!window)
+    {
+        reportFailure("window");
+        return;
+    }
+    SDL_SetWindowMinimumSize(window.get(), minimumWindowWidth, minimumWindowHeight);
+    fitWindowInsideFrame(usable);
+
+    renderer.reset(displayMakers.renderer(window.get(), -1, 0));
+    if (!renderer)
+    {
+        reportFailure("renderer");
+        return;
+    }
+    // The game draws at its own size; the renderer scales that picture to the window, keeps its shape and maps
+    // the mouse back into the game's coordinates.
+    SDL_RenderSetLogicalSize(renderer.get(), m_windowWidth, m_windowHeight);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    texture.reset(displayMakers.texture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        m_windowWidth, m_windowHeight));
+    if (!texture)
+        reportFailure("texture");
+}
+
+// Once the window manager has put a frame round the window, the frame must fit the usable area too.
+void BaseEngine::fitWindowInsideFrame(const SDL_Rect& usable)
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0)
+        return;
+    const SDL_Rect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+    if (inside.w < minimumWindowWidth || inside.h < minimumWindowHeight)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.get(), &width, &height);
+    if (width <= inside.w && height <= inside.h)
+        return;
+    const SDL_Rect place = startWindowPlacement(inside, m_windowWidth, m_windowHeight);
+    SDL_SetWindowSize(window.get(), place.w, place.h);
+    SDL_SetWindowPosition(window.get(), place.x, place.y);
+}
+
+void BaseEngine::presentFrame(SDL_Surface* frame)
+{
+    if (!texture || !renderer || !frame)
+        return;
+    SDL_UpdateTexture(texture.get(), nullptr, frame->pixels, frame->pitch);
+    // Bars are needed only when the window's shape differs from the picture's; clearing a whole window that the
+    // picture covers anyway would cost a frame's worth of memory traffic.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
+    if (static_cast<long long>(outputWidth) * m_windowHeight != static_cast<long long>(outputHeight) * m_windowWidth)
+    {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer.get());
+    }
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer.get());
+}
+
+void BaseEngine::toggleFullscreen()
+{
+    if (!window)
+        return;
+    if (coveringDisplay)
+    {
+        // Back from covering the display by hand: frame, size and place as before.
+        SDL_SetWindowBordered(window.get(), SDL_TRUE);
+        SDL_SetWindowSize(window.get(), windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window.get(), windowedPlace.x, windowedPlace.y);
+        coveringDisplay = false;
+    }
+    else if (isFullscreen())
+    {
+        setDesktopFullscreen(0);
+        // Not every video driver gives the window its size back; a maximised window keeps what it was given.
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window.get(), &width, &height);
+        const bool maximised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!maximised && (width != windowedPlace.w || height != windowedPlace.h))
+            SDL_SetWindowSize(window.get(), windowedPlace.w, windowedPlace.h);
+    }
+    else
+    {
+        SDL_GetWindowPosition(window.get(), &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window.get(), &windowedPlace.w, &windowedPlace.h);
+        if (isWindowManagerRunning(window.get()))
+            setDesktopFullscreen(SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            coverDisplay();
+    }
+    requestFullRedraw();
+}
+
+void BaseEngine::setDesktopFullscreen(Uint32 flags)
+{
+    if (SDL_SetWindowFullscreen(window.get(), flags) != 0)
+        std::fprintf(stderr, "Unable to change fullscreen: %s\n", SDL_GetError());
+}
+
+// With no window manager to ask, the window takes the whole display itself, without a frame.
+void BaseEngine::coverDisplay()
+{
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window.get())), &display) != 0)
+    {
+        std::fprintf(stderr, "Unable to change fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowBordered(window.get(), SDL_FALSE);
+    SDL_SetWindowPosition(window.get(), display.x, display.y);
+    SDL_SetWindowSize(window.get(), display.w, display.h);
+    coveringDisplay = true;
+}
+
+bool BaseEngine::isFullscreen() const
+{
+    return coveringDisplay || (window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+bool BaseEngine::isFullscreenKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode code = key.keysym.sym;
+    return code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+}
+
+void BaseEngine::handleWindowEvent(const SDL_WindowEvent& windowEvent)
+{
+    switch (windowEvent.event)
+    {
+    // The window system may have thrown the picture away, or the window now shows it at another size.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        requestFullRedraw();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        handleFocusLost();
+        break;
+    default:
+        break;
+    }
+}
+
+// Sleeps until an event arrives or the next update step is due, unless a redraw is waiting or the loop is ending.
+// A subclass whose steps are not timed by nextUpdateTick finds no time to wait and keeps the loop spinning.
+void BaseEngine::waitForStepOrEvent()
+{
+    if (!waitWhenIdle || redrawPending || exitCode != -1)
+        return;
+    for (;;)
+    {
+        const int untilStep = nextUpdateTick - static_cast<int>(SDL_GetTicks());
+        if (untilStep <= 0)
+            return;
+        if (untilStep > 1)
+        {
+            if (SDL_WaitEventTimeout(nullptr, untilStep - 1))
+                return;
+        }
+        else
+        {
+            if (SDL_PollEvent(nullptr))
+                return;
+            std::this_thread::sleep_for(lastMillisecondSlice);
+        }
+    }
+}

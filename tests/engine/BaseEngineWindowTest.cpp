@@ -1,0 +1,438 @@
+// The engine's window on a desktop: the start size, the picture scaled into any window size with the mouse mapped
+// back, fullscreen keys, repaints after window events, held keys, a window that cannot be made, and the loop that
+// sleeps between steps.
+#include "engine/BaseEngine.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/DisplayableObject.h"
+#include "engine/WindowPlacement.h"
+#include "support/SdlEvents.h"
+
+namespace
+{
+using enginetest::OpenEngine;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+constexpr int gameWidth = 400;
+constexpr int gameHeight = 300;
+
+// The four quarters of the test picture, 0xRRGGBB.
+constexpr Uint32 quarterColours[2][2] = {{0xC00000, 0x00C000}, {0x0000C0, 0xC0C000}};
+
+/// An engine whose background shows four coloured quarters, and which notes the input handlers it receives.
+class WindowEngine : public OpenEngine
+{
+public:
+    using BaseEngine::renderer;
+    using BaseEngine::window;
+
+    void paintBackgroundSurface() override
+    {
+        for (int row = 0; row < 2; ++row)
+        {
+            for (int column = 0; column < 2; ++column)
+            {
+                const SDL_Rect quarter{column * gameWidth / 2, row * gameHeight / 2, gameWidth / 2, gameHeight / 2};
+                backgroundSurface()->fillSurfaceRect(&quarter, quarterColours[row][column]);
+            }
+        }
+    }
+    void handleKeyPress(int keyCode) override { log.push_back("press " + std::to_string(keyCode)); }
+    void handleKeyRepeat(int keyCode) override { log.push_back("repeat " + std::to_string(keyCode)); }
+    void handleFocusLost() override { log.push_back("focus lost"); }
+
+    std::vector<std::string> log;
+};
+
+/// An object that notes the key presses it is told of.
+class KeyObject : public DisplayableObject
+{
+public:
+    explicit KeyObject(BaseEngine* engine) : DisplayableObject(engine, 1, 1, true) {}
+    void handleKeyPress(int) override { ++presses; }
+    int presses = 0;
+};
+
+class BaseEngineWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(engine.initialise("window", gameWidth, gameHeight, nullptr, 0), 0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    /// Hands every queued SDL event to the engine, as the main loop's pump does.
+    void pump()
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            engine.handleEvent(event);
+    }
+
+    /// Queues a mouse event for the engine's window, as the window system would deliver it.
+    void push(const SDL_Event& event)
+    {
+        SDL_Event delivered = inWindow(event, engine.window.get());
+        ASSERT_EQ(SDL_PushEvent(&delivered), 1) << SDL_GetError();
+    }
+
+    /// Colour 0xRRGGBB that the window shows at a window pixel.
+    Uint32 shownColour(int x, int y)
+    {
+        SDL_Surface* shown = SDL_GetWindowSurface(engine.window.get());
+        if (!shown || x < 0 || y < 0 || x >= shown->w || y >= shown->h)
+            return 0xFFFFFFFF;
+        const auto* row = static_cast<const Uint8*>(shown->pixels) + y * shown->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+        return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+    }
+
+    WindowEngine engine;
+};
+
+TEST(WindowPlacement, GameSizeWhenItFitsElseTheLargestOfItsShapeCentredInTheUsableArea)
+{
+    struct Case
+    {
+        const char* name;
+        SDL_Rect usable;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {"laptop panel without a bar", {0, 0, 1366, 768}, {171, 0, 1024, 768}},
+        {"laptop panel under a top bar", {0, 27, 1366, 741}, {189, 27, 988, 741}},
+        {"large monitor", {0, 0, 2560, 1440}, {768, 336, 1024, 768}},
+        {"exactly the game's size", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"small old screen", {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"narrow but tall", {0, 0, 900, 1600}, {0, 462, 900, 675}},
+        {"second monitor to the right", {1920, 0, 1280, 720}, {2080, 0, 960, 720}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SDL_Rect placed = startWindowPlacement(c.usable, 1024, 768);
+        EXPECT_EQ(placed.x, c.expected.x);
+        EXPECT_EQ(placed.y, c.expected.y);
+        EXPECT_EQ(placed.w, c.expected.w);
+        EXPECT_EQ(placed.h, c.expected.h);
+    }
+}
+
+TEST_F(BaseEngineWindowTest, WindowOpensResizableAtTheGamesSizeOnTheDisplay)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(engine.window.get(), &width, &height);
+    EXPECT_EQ(width, gameWidth);
+    EXPECT_EQ(height, gameHeight);
+    EXPECT_NE(SDL_GetWindowFlags(engine.window.get()) & SDL_WINDOW_RESIZABLE, 0u);
+}
+
+// At every window size, of the game's shape or not, the whole picture is shown with its shape kept, bars fill the
+// rest, and presses and drags land on the game's own coordinates.
+TEST_F(BaseEngineWindowTest, PictureScalesToEveryWindowSizeAndTheMouseMapsBack)
+{
+    struct Size
+    {
+        const char* name;
+        int width, height;
+        double scale;
+        int left, top; // where the picture starts in the window
+    };
+    const Size sizes[] = {
+        {"the game's size", 400, 300, 1.0, 0, 0},
+        {"twice as large", 800, 600, 2.0, 0, 0},
+        {"smaller", 320, 240, 0.8, 0, 0},
+        {"wider than the picture", 600, 300, 1.0, 100, 0},
+        {"taller than the picture", 400, 500, 1.0, 0, 100},
+        {"wide and large", 1000, 600, 2.0, 100, 0},
+    };
+    for (const Size& size : sizes)
+    {
+        SCOPED_TRACE(size.name);
+        SDL_SetWindowSize(engine.window.get(), size.width, size.height);
+        pump();
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(engine.renderer.get(), &outputWidth, &outputHeight);
+        ASSERT_EQ(outputWidth, size.width);
+        ASSERT_EQ(outputHeight, size.height);
+        EXPECT_TRUE(engine.isFullRedrawPending()) << "a new size must bring a full redraw";
+        engine.refreshScreen();
+
+        auto windowX = [&size](int x) { return size.left + static_cast<int>(x * size.scale); };
+        auto windowY = [&size](int y) { return size.top + static_cast<int>(y * size.scale); };
+        // Near each corner of the picture and in the middle of each quarter.
+        for (int row = 0; row < 2; ++row)
+        {
+            for (int column = 0; column < 2; ++column)
+            {
+                const int nearX = column == 0 ? 3 : gameWidth - 4;
+                const int nearY = row == 0 ? 3 : gameHeight - 4;
+                const int middleX = column * gameWidth / 2 + gameWidth / 4;
+                const int middleY = row * gameHeight / 2 + gameHeight / 4;
+                EXPECT_EQ(shownColour(windowX(nearX), windowY(nearY)), quarterColours[row][column]);
+                EXPECT_EQ(shownColour(windowX(middleX), windowY(middleY)), quarterColours[row][column]);
+            }
+        }
+        if (size.left > 0)
+        {
+            EXPECT_EQ(shownColour(size.left / 2, size.height / 2), 0u) << "left bar";
+            EXPECT_EQ(shownColour(size.width - size.left / 2, size.height / 2), 0u) << "right bar";
+        }
+        if (size.top > 0)
+        {
+            EXPECT_EQ(shownColour(size.width / 2, size.top / 2), 0u) << "top bar";
+            EXPECT_EQ(shownColour(size.width / 2, size.height - size.top / 2), 0u) << "bottom bar";
+        }
+
+        // A drag: press at game (100, 60), move with the button held to (300, 240), release there.
+        push(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, windowX(100), windowY(60)));
+        push(motionEvent(windowX(300), windowY(240), SDL_BUTTON_LMASK));
+        pump();
+        EXPECT_EQ(engine.getPressX(), 100);
+        EXPECT_EQ(engine.getPressY(), 60);
+        EXPECT_EQ(engine.mouseX(), 300);
+        EXPECT_EQ(engine.mouseY(), 240);
+        push(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, windowX(300), windowY(240)));
+        pump();
+        EXPECT_EQ(engine.getReleaseX(), 300);
+        EXPECT_EQ(engine.getReleaseY(), 240);
+    }
+}
+
+TEST_F(BaseEngineWindowTest, WindowEventsThatSpoilThePictureBringAFullRedraw)
+{
+    struct Case
+    {
+        const char* name;
+        Uint8 kind;
+        bool redraw;
+    };
+    const Case cases[] = {
+        {"exposed", SDL_WINDOWEVENT_EXPOSED, true},
+        {"shown", SDL_WINDOWEVENT_SHOWN, true},
+        {"restored", SDL_WINDOWEVENT_RESTORED, true},
+        {"maximized", SDL_WINDOWEVENT_MAXIMIZED, true},
+        {"resized", SDL_WINDOWEVENT_RESIZED, true},
+        {"size changed", SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {"moved", SDL_WINDOWEVENT_MOVED, false},
+        {"mouse entered", SDL_WINDOWEVENT_ENTER, false},
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine.refreshScreen();
+        ASSERT_FALSE(engine.isRedrawPending());
+        EXPECT_TRUE(engine.handleEvent(windowEvent(c.kind)));
+        EXPECT_EQ(engine.isRedrawPending(), c.redraw);
+        EXPECT_EQ(engine.isFullRedrawPending(), c.redraw);
+    }
+    EXPECT_TRUE(engine.log.empty());
+    engine.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(engine.log, (std::vector<std::string>{"focus lost"}));
+}
+
+TEST_F(BaseEngineWindowTest, FullscreenKeysToggleTheWindowAndNeverReachTheGame)
+{
+    struct Case
+    {
+        const char* name;
+        SDL_Event event;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"F11", keyEvent(SDL_KEYDOWN, SDLK_F11), true},
+        {"Alt+Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), true},
+        {"right Alt+keypad Enter", keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), true},
+        {"F11 held", repeatedKeyEvent(SDLK_F11), false},
+        {"Alt+Enter held", repeatedKeyEvent(SDLK_RETURN, KMOD_LALT), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool before = engine.isFullscreen();
+        engine.refreshScreen();
+        engine.handleEvent(c.event);
+        EXPECT_EQ(engine.isFullscreen(), c.toggles ? !before : before);
+        EXPECT_EQ(engine.isFullRedrawPending(), c.toggles);
+        EXPECT_TRUE(engine.log.empty()) << engine.log.front();
+        EXPECT_FALSE(engine.isKeyDown(c.event.key.keysym.sym));
+        engine.handleEvent(keyEvent(SDL_KEYUP, c.event.key.keysym.sym, c.event.key.keysym.mod));
+        engine.log.clear();
+    }
+    // Enter alone is the game's.
+    engine.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(engine.log, (std::vector<std::string>{"press 13"}));
+}
+
+TEST_F(BaseEngineWindowTest, FullscreenAndBackKeepsTheClockAndTheWindowedSize)
+{
+    engine.currentTick = 5000;
+    engine.freezeGameClock();
+    engine.currentTick = 7000;
+    const int clock = engine.gameClock();
+    engine.toggleFullscreen();
+    ASSERT_TRUE(engine.isFullscreen());
+    engine.toggleFullscreen();
+    EXPECT_FALSE(engine.isFullscreen());
+    EXPECT_EQ(engine.gameClock(), clock);
+    EXPECT_TRUE(engine.isGameClockFrozen());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(engine.window.get(), &width, &height);
+    EXPECT_EQ(width, gameWidth);
+    EXPECT_EQ(height, gameHeight);
+}
+
+TEST_F(BaseEngineWindowTest, HeldKeysRepeatWithoutPressingAgain)
+{
+    auto* object = new KeyObject(&engine);
+    engine.addObject(object);
+    engine.setNotifyObjectsOfKeys(true);
+
+    engine.handleEvent(keyEvent(SDL_KEYDOWN, SDLK_UP));
+    engine.handleEvent(repeatedKeyEvent(SDLK_UP));
+    engine.handleEvent(repeatedKeyEvent(SDLK_UP));
+    EXPECT_TRUE(engine.isKeyDown(SDLK_UP));
+    EXPECT_EQ(engine.log, (std::vector<std::string>{"press " + std::to_string(SDLK_UP),
+                                                    "repeat " + std::to_string(SDLK_UP),
+                                                    "repeat " + std::to_string(SDLK_UP)}));
+    EXPECT_EQ(object->presses, 1);
+    engine.handleEvent(keyEvent(SDL_KEYUP, SDLK_UP));
+    EXPECT_FALSE(engine.isKeyDown(SDLK_UP));
+}
+
+TEST(BaseEngineWindowFailure, AWindowRendererOrTextureThatCannotBeMadeIsReportedAndEndsWithOne)
+{
+    struct Case
+    {
+        const char* name;
+        BaseEngine::DisplayMakers makers;
+        const char* message;
+    };
+    BaseEngine::DisplayMakers noWindow;
+    noWindow.window = [](const char*, int, int, int, int, Uint32) -> SDL_Window* {
+        SDL_SetError("no window today");
+        return nullptr;
+    };
+    BaseEngine::DisplayMakers noRenderer;
+    noRenderer.renderer = [](SDL_Window*, int, Uint32) -> SDL_Renderer* {
+        SDL_SetError("no renderer today");
+        return nullptr;
+    };
+    BaseEngine::DisplayMakers noTexture;
+    noTexture.texture = [](SDL_Renderer*, Uint32, int, int, int) -> SDL_Texture* {
+        SDL_SetError("no texture today");
+        return nullptr;
+    };
+    const Case cases[] = {
+        {"window", noWindow, "Unable to create window: no window today\n"},
+        {"renderer", noRenderer, "Unable to create renderer: no renderer today\n"},
+        {"texture", noTexture, "Unable to create texture: no texture today\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WindowEngine engine;
+        engine.setDisplayMakers(c.makers);
+        CaptureStderr();
+        EXPECT_EQ(engine.initialise("fails", gameWidth, gameHeight, nullptr, 0), 1);
+        EXPECT_EQ(GetCapturedStderr(), c.message);
+        EXPECT_EQ(engine.foregroundSurface()->getSDLSurface(), nullptr) << "nothing is built after the failure";
+        EXPECT_EQ(engine.keyStates, nullptr);
+    }
+}
+
+/// An engine that notes the tick of every update step and ends its loop after a stretch of wall time.
+class StepTimingEngine : public OpenEngine
+{
+public:
+    void atIterationStart() override { ++iterations; }
+    void afterObjectAdvance() override { stepTicks.push_back(currentTick); }
+    void beforeScreenRefresh() override
+    {
+        if (currentTick >= stopTick)
+            stopWithExitCode(0);
+    }
+
+    int stopTick = 0;
+    int iterations = 0;
+    std::vector<int> stepTicks;
+};
+
+struct LoopRun
+{
+    int firstStepLateness;
+    int steps;
+    int iterations;
+};
+
+LoopRun runLoopFor(bool waitWhenIdle, int milliseconds)
+{
+    StepTimingEngine engine;
+    EXPECT_EQ(engine.initialise("loop", gameWidth, gameHeight, nullptr, 0), 0);
+    engine.setWaitWhenIdle(waitWhenIdle);
+    const int start = static_cast<int>(SDL_GetTicks());
+    // The first step is due a little later, so that both loops have to wait for it.
+    engine.nextUpdateTick = start + 25;
+    engine.stopTick = start + milliseconds;
+    engine.runMainLoop();
+    EXPECT_FALSE(engine.stepTicks.empty());
+    const int first = engine.stepTicks.empty() ? 0 : engine.stepTicks.front();
+    return {first - (start + 25), static_cast<int>(engine.stepTicks.size()), engine.iterations};
+}
+
+// The sleeping loop runs its steps on the same ticks as a loop that never sleeps, but goes round far less often.
+TEST(BaseEngineQuietLoop, StepsKeepTheSpinningLoopsCadenceWhileTheLoopSleeps)
+{
+    constexpr int stretch = 600;
+    const LoopRun spinning = runLoopFor(false, stretch);
+    const LoopRun quiet = runLoopFor(true, stretch);
+    EXPECT_LE(quiet.firstStepLateness, spinning.firstStepLateness + 1);
+    // A busy machine may make either loop late now and then, which costs it steps; the sleeping one must not lose
+    // more than one step to the spinning one, and neither can run more than the cadence allows.
+    constexpr int cadenceSteps = (stretch - 25) / BaseEngine::defaultTickInterval + 1;
+    EXPECT_GE(quiet.steps, spinning.steps - 1);
+    EXPECT_LE(quiet.steps, cadenceSteps + 1);
+    EXPECT_LE(quiet.iterations, 3 * quiet.steps + 10) << "the loop should sleep between steps";
+    EXPECT_GT(spinning.iterations, 10 * spinning.steps);
+}
+
+// An event that arrives while the loop sleeps is handled at once, not when the next step is due.
+TEST(BaseEngineQuietLoop, AnEventWakesTheSleepingLoop)
+{
+    StepTimingEngine engine;
+    ASSERT_EQ(engine.initialise("loop", gameWidth, gameHeight, nullptr, 0), 0);
+    engine.setTickInterval(200);
+    engine.nextUpdateTick = static_cast<int>(SDL_GetTicks()) + 200;
+    engine.stopTick = static_cast<int>(SDL_GetTicks()) + 10000;
+    std::thread windowSystem([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const Uint32 start = SDL_GetTicks();
+    EXPECT_EQ(engine.runMainLoop(), 0);
+    windowSystem.join();
+    EXPECT_LT(SDL_GetTicks() - start, 150u) << "the loop slept through the event";
+    EXPECT_TRUE(engine.stepTicks.empty());
+}
+} // namespace
