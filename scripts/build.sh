@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: scripts/build.sh DIR [cmake options...]
+# Configures and builds one build folder:
+#   scripts/build.sh DIR [--target NAME]... [cmake options...]
+# Without --target every target is built. Compiles through ccache when it is installed; run
+# through sudo, gives the folder back to the user who ran sudo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build}
 shift || true
-cmake -S "$root" -B "$root/$dir" "$@"
-cmake --build "$root/$dir" -j "$(nproc)"
+targets=()
+while [ $# -gt 0 ] && [ "$1" = --target ]; do
+  targets+=(--target "$2")
+  shift 2
+done
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  [ -n "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] || launcher+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  [ -n "${CMAKE_C_COMPILER_LAUNCHER:-}" ] || launcher+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+trap '"$root/scripts/owner.sh" "$root/$dir"' EXIT
+
+cmake -S "$root" -B "$root/$dir" "${launcher[@]}" "$@"
+cmake --build "$root/$dir" -j "$(nproc)" "${targets[@]}"

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests: once as built for playing,
-# once with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run).
+# Installs what is missing, builds everything and runs all tests: once as built for playing (with
+# the benchmarks built too), then the package check, then once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails the run). An installed Parvox is never touched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" packages.txt packages-test.txt
+# Run through sudo, the build folders go back to the user who ran sudo, even after a failure.
+trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize"' EXIT
 
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=ON -DPARVOX_BUILD_BENCH=ON
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)")
 
-# The .deb: installed, started through its launcher, removed again (apt-get needs root).
-if [ "$(id -u)" -eq 0 ]; then
-  "$root/tests/package/check_package.sh" "$root/build"
-else
-  echo "Skipping the package check: installing a .deb needs root."
-fi
+# The .deb: lintian, its files, the launcher; installed, played headless and removed again when
+# run as root on a machine without Parvox, otherwise unpacked into a throwaway folder.
+"$root/tests/package/check_package.sh" "$root/build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
