@@ -48,8 +48,9 @@ double headingTowards(double fromX, double fromY, double toX, double toY)
 }
 
 /// Steers the ship as a player with a controller would: it turns with the d-pad towards where the virus it can hit
-/// soonest (threats to the ship first) will be when a missile gets there, keeps A held to fire, and thrusts to
-/// stay near the middle when the level's current carries it off.
+/// soonest (threats to the ship first) will be when a missile gets there, keeps A held to fire, lays a mine with B
+/// when a virus is about to strike, and thrusts to keep its corner when the level's current carries it off. The
+/// corner is where fewest crossings pass, and every virus lies within a quarter turn of it.
 class Pilot
 {
 public:
@@ -94,8 +95,8 @@ public:
     }
 
 private:
-    static constexpr double homeX = 512.0;
-    static constexpr double homeY = 420.0;
+    static constexpr double homeX = 130.0;
+    static constexpr double homeY = 640.0;
     static constexpr double homing = 0.5;
     static constexpr double homingSpeed = 60.0;
     static constexpr double brakingError = 60.0;
@@ -126,8 +127,10 @@ private:
             const double heading = headingTowards(shipX, shipY, px, py);
             const double turnTime = std::fabs(wrapAngle(heading - running.getShip()->getRotation())) / 4.0;
             double cost = turnTime + std::hypot(px - shipX, py - shipY) / missileSpeed + (onScreen ? 0 : 5);
-            if (threatens(m, threatHorizon, threatDistance)) {
-                cost -= 10;
+            const int strikesIn = timeToReach(m, threatHorizon, threatDistance);
+            if (strikesIn >= 0) {
+                // Threats first, the soonest first.
+                cost = strikesIn / 1000.0 - 10;
             }
             if (bestCost < 0 || cost < bestCost) {
                 bestCost = cost;
@@ -142,7 +145,7 @@ private:
     {
         for (const Virus* virus : running.getLiveViruses()) {
             const Motion motion = motionOf(*virus);
-            if (threatens(motion, strikeHorizon, strikeDistance)) {
+            if (timeToReach(motion, strikeHorizon, strikeDistance) >= 0) {
                 return true;
             }
         }
@@ -164,15 +167,15 @@ private:
                 (virus.getEndX() - virus.getStartX()) / span, (virus.getEndY() - virus.getStartY()) / span};
     }
 
-    /// Whether the virus comes within distance of the ship in the next horizon ms.
-    bool threatens(const Motion& m, int horizon, double distance) const
+    /// In how many ms the virus comes within distance of the ship, looking horizon ms ahead; -1 if it does not.
+    int timeToReach(const Motion& m, int horizon, double distance) const
     {
         for (int ms = 0; ms <= horizon; ms += 100) {
             if (std::hypot(m.x + m.ux * ms - shipX, m.y + m.uy * ms - shipY) < distance) {
-                return true;
+                return ms;
             }
         }
-        return false;
+        return -1;
     }
 
     static constexpr int threatHorizon = 3000;
