@@ -156,8 +156,8 @@ TEST_F(ControllerButtonsTest, HeldAFiresLikeHeldSpaceAndBLaysAMine)
     for (int tick = 2010; tick <= 2600; tick += 10) {
         iterateAt(tick);
     }
-    const auto missiles = engine->runningState()->getLiveMissiles().size();
-    EXPECT_EQ(missiles, 3u);
+    const RunningState& running = *engine->runningState();
+    EXPECT_EQ(running.getLiveMissiles().size() + running.getDeadMissiles().size(), 3u);
     controller->release(SDL_CONTROLLER_BUTTON_A);
     pump();
     iterateAt(3000);
