@@ -81,6 +81,7 @@ int BaseEngine::initialise(const char* caption, int width, int height, const cha
 
     keyStates = std::make_unique<unsigned char[]>(keyStateSlotCount);
     std::memset(keyStates.get(), 0, keyStateSlotCount);
+    controllers.start();
 
     buildInitialScene();
     return 0;
@@ -118,7 +119,7 @@ int BaseEngine::runMainLoop()
 
 bool BaseEngine::isKeyDown(int keyCode) const
 {
-    return keyStates && keyStates[keyCodeToSlot(keyCode)] != 0;
+    return (keyStates && keyStates[keyCodeToSlot(keyCode)] != 0) || controllers.holdsKey(keyCode);
 }
 
 void BaseEngine::requestFullRedraw()
@@ -251,6 +252,24 @@ void BaseEngine::handleRawButtonPress(int, int, int)
 }
 
 void BaseEngine::handleRawButtonRelease(int, int, int)
+{
+}
+
+int BaseEngine::keyForControllerButton(int button) const
+{
+    switch (button)
+    {
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return SDLK_ESCAPE;
+    default:
+        return 0;
+    }
+}
+
+void BaseEngine::handleControllerRemoved()
 {
 }
 

@@ -8,6 +8,7 @@
 #include "engine/DisplayableObjectContainer.h"
 #include "engine/FilterPoints.h"
 #include "engine/FontCache.h"
+#include "engine/GameControllers.h"
 #include "engine/PixelSurface.h"
 #include "engine/SdlHandles.h"
 
@@ -61,7 +62,12 @@ public:
     int runMainLoop();
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
+    /// Whether the key is held on the keyboard or by a game controller.
     bool isKeyDown(int keyCode) const;
+    /// A key press from any device: the engine's handleKeyPress, then the objects' when they are told of keys.
+    void dispatchKeyPress(int keyCode);
+    /// A key release from any device: the engine's handleKeyRelease, then the objects' when they are told of keys.
+    void dispatchKeyRelease(int keyCode);
     /// Ends the main loop after the current iteration.
     void stopWithExitCode(int code) { exitCode = code; }
     void requestFullRedraw();
@@ -85,6 +91,7 @@ public:
     FontEntry* defaultFont() const { return m_defaultFont; }
     SDL_Window* getWindow() const { return window.get(); }
     FontCache& getFontCache() { return fontCache; }
+    const GameControllers& gameControllers() const { return controllers; }
 
     void setNotifyObjectsOfKeys(bool on) { notifyObjectsOfKeys = on; }
     void setNotifyObjectsOfMouse(bool on) { notifyObjectsOfMouse = on; }
@@ -133,6 +140,11 @@ public:
     virtual void handleRawButtonPress(int button, int screenX, int screenY);
     /// Runs first on a button release, with the window position before any filter conversion.
     virtual void handleRawButtonRelease(int button, int screenX, int screenY);
+    /// Which key a game controller button (SDL_GameControllerButton other than the d-pad) stands for on the current
+    /// screen, read when the button goes down; 0 for none. The default: A and Start are Enter, Back is Esc.
+    virtual int keyForControllerButton(int button) const;
+    /// Runs when a game controller has been unplugged, after the keys it held were released.
+    virtual void handleControllerRemoved();
     /// Runs on a mouse wheel event.
     virtual void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp);
     /// Runs on a finger down, up or motion event with SDL's values.
@@ -256,4 +268,5 @@ protected:
     PixelSurface background;
     PixelSurface* foregroundPtr;
     PixelSurface* backgroundPtr;
+    GameControllers controllers{*this};
 };

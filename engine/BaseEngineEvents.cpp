@@ -62,9 +62,7 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
             handleKeyRepeat(key);
             break;
         }
-        handleKeyPress(key);
-        if (notifyObjectsOfKeys)
-            tellEveryObject(objects, [key](DisplayableObject* object) { object->handleKeyPress(key); });
+        dispatchKeyPress(key);
         break;
     }
     case SDL_KEYUP:
@@ -72,9 +70,7 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
         const int key = event.key.keysym.sym;
         if (keyStates)
             keyStates[keyCodeToSlot(key)] = 0;
-        handleKeyRelease(key);
-        if (notifyObjectsOfKeys)
-            tellEveryObject(objects, [key](DisplayableObject* object) { object->handleKeyRelease(key); });
+        dispatchKeyRelease(key);
         break;
     }
     case SDL_MOUSEMOTION:
@@ -109,9 +105,24 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
                      event.tfinger.x, event.tfinger.y, event.tfinger.dx, event.tfinger.dy, event.tfinger.pressure);
         break;
     default:
+        controllers.handleEvent(event);
         break;
     }
     return true;
+}
+
+void BaseEngine::dispatchKeyPress(int keyCode)
+{
+    handleKeyPress(keyCode);
+    if (notifyObjectsOfKeys)
+        tellEveryObject(objects, [keyCode](DisplayableObject* object) { object->handleKeyPress(keyCode); });
+}
+
+void BaseEngine::dispatchKeyRelease(int keyCode)
+{
+    handleKeyRelease(keyCode);
+    if (notifyObjectsOfKeys)
+        tellEveryObject(objects, [keyCode](DisplayableObject* object) { object->handleKeyRelease(keyCode); });
 }
 
 void BaseEngine::dispatchButtonPress(const SDL_MouseButtonEvent& button)

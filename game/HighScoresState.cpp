@@ -1,8 +1,13 @@
 #include "game/HighScoresState.h"
 
+#include <algorithm>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include "display/ImageManager.h"
+#include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
 
@@ -26,6 +31,9 @@ constexpr int fieldHeight = 40;
 constexpr int footerX = 150;
 constexpr int footerY = 650;
 constexpr std::size_t maxInitials = 3;
+constexpr int alphabetLength = 26;
+// The sign that marks the place being edited: after the initials for the next one, under an initial to change it.
+constexpr const char* cursorMark = "_";
 
 void drawText(PixelSurface* surface, int x, int y, const std::string& text, int colour)
 {
@@ -43,6 +51,7 @@ void HighScoresState::enter()
 {
     highScoreSound.open();
     typedInitials.clear();
+    cursor = 0;
     pendingScore = engine->score;
     entryRowY = 0;
 }
@@ -97,9 +106,25 @@ void HighScoresState::drawInitialsField()
     background->fillRectangleArea(initialsX, entryRowY, fieldRight, entryRowY + fieldHeight, 0);
     std::string shown = typedInitials;
     if (shown.size() < maxInitials) {
-        shown += "_";
+        shown += cursorMark;
     }
     drawText(background, initialsX, entryRowY, shown, highlight);
+    if (cursor < typedInitials.size()) {
+        drawCursorUnderLetter();
+    }
+}
+
+void HighScoresState::drawCursorUnderLetter()
+{
+    FontEntry* font = engine->defaultFont();
+    if (font == nullptr || font->getTTFFont() == nullptr) {
+        return;
+    }
+    int offset = 0;
+    if (cursor > 0 && TTF_SizeText(font->getTTFFont(), typedInitials.substr(0, cursor).c_str(), &offset, nullptr) != 0) {
+        return;
+    }
+    drawText(engine->backgroundSurface(), initialsX + offset, entryRowY, cursorMark, highlight);
 }
 
 void HighScoresState::redrawInitialsField()
@@ -118,17 +143,77 @@ void HighScoresState::keyRepeat(int keyCode)
     }
 }
 
+bool HighScoresState::editWithArrows(int keyCode)
+{
+    switch (keyCode) {
+    case SDLK_UP:
+        changeLetterUnderCursor(1);
+        return true;
+    case SDLK_DOWN:
+        changeLetterUnderCursor(-1);
+        return true;
+    case SDLK_RIGHT:
+        moveCursor(1);
+        return true;
+    case SDLK_LEFT:
+        moveCursor(-1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// On the free place the first step brings in A (up) or Z (down); on an initial the letters turn round, Z to A.
+void HighScoresState::changeLetterUnderCursor(int step)
+{
+    if (!isEntryOffered()) {
+        return;
+    }
+    if (cursor >= typedInitials.size() && typedInitials.size() < maxInitials) {
+        typedInitials.push_back(step > 0 ? 'A' : 'Z');
+    } else {
+        cursor = std::min(cursor, typedInitials.size() - 1);
+        char& letter = typedInitials[cursor];
+        letter = static_cast<char>('A' + (letter - 'A' + step + alphabetLength) % alphabetLength);
+    }
+    redrawInitialsField();
+}
+
+// The cursor moves over the initials typed and on to the free place after them, never past it.
+void HighScoresState::moveCursor(int step)
+{
+    if (!isEntryOffered()) {
+        return;
+    }
+    const std::size_t last = std::min(typedInitials.size(), maxInitials - 1);
+    if (step < 0 && cursor > last) {
+        cursor = last;
+    } else if (step < 0 && cursor > 0) {
+        --cursor;
+    } else if (step > 0 && cursor < typedInitials.size() && cursor < last) {
+        ++cursor;
+    } else {
+        return;
+    }
+    redrawInitialsField();
+}
+
 void HighScoresState::typeInitial(int keyCode)
 {
     if (keyCode == keyBackspace || keyCode == keyDelete) {
         if (isEntryOffered() && !typedInitials.empty()) {
             typedInitials.pop_back();
+            cursor = std::min(cursor, typedInitials.size());
             redrawInitialsField();
         }
         return;
     }
+    if (editWithArrows(keyCode)) {
+        return;
+    }
     if (isEntryOffered() && keyCode >= 'a' && keyCode <= 'z' && typedInitials.size() < maxInitials) {
         typedInitials.push_back(static_cast<char>(keyCode - 32));
+        cursor = typedInitials.size();
         redrawInitialsField();
     }
 }

@@ -17,12 +17,15 @@ public:
     void enter() override;
     /// Draws the table and decides on the row offered for initials.
     void paintStateBackground() override;
-    /// Letters, Backspace and Delete edit the initials; Enter saves them (when offered) and returns to the menu.
+    /// Letters, Backspace and Delete edit the initials, and so do the arrows (up and down change the letter under the
+    /// cursor, right and left move it); Enter saves them (when offered) and returns to the menu.
     void keyDown(int keyCode) override;
     /// A held letter or Backspace types on; a held Enter does nothing more.
     void keyRepeat(int keyCode) override;
 
     const std::string& initials() const { return typedInitials; }
+    /// Index of the initial under the cursor; equal to the number typed when the cursor is on the next free place.
+    std::size_t cursorIndex() const { return cursor; }
     std::uint32_t scoreToPlace() const { return pendingScore; }
     /// y of the row offered for initials, 0 when none is offered.
     int entryRow() const { return entryRowY; }
@@ -32,12 +35,18 @@ private:
     bool isEntryOffered() const { return entryRowY != 0; }
     bool earnsRow(std::size_t nextEntry) const;
     void drawInitialsField();
+    void drawCursorUnderLetter();
     void redrawInitialsField();
-    /// A letter adds an initial and Backspace or Delete takes the last one away, while entry is offered.
+    /// While entry is offered: a letter adds an initial, Backspace or Delete takes the last one away, the arrows
+    /// edit the initial under the cursor.
     void typeInitial(int keyCode);
+    bool editWithArrows(int keyCode);
+    void changeLetterUnderCursor(int step);
+    void moveCursor(int step);
 
     ImageRef bannerImage;
     std::string typedInitials;
+    std::size_t cursor = 0;
     std::uint32_t pendingScore = 0;
     int entryRowY = 0;
     SoundCue highScoreSound;

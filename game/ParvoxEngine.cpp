@@ -164,6 +164,41 @@ void ParvoxEngine::advanceAllObjects(int time)
     BaseEngine::advanceAllObjects(time);
 }
 
+bool ParvoxEngine::isInPlay() const
+{
+    return m_currentState && (m_currentState == m_runningState || m_currentState == m_pausedState);
+}
+
+int ParvoxEngine::keyForControllerButton(int button) const
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return isInPlay() ? SDLK_SPACE : SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B:
+        if (isInPlay()) {
+            return SDLK_m;
+        }
+        return m_currentState && m_currentState == m_highScoresState ? SDLK_BACKSPACE : 0;
+    case SDL_CONTROLLER_BUTTON_START:
+        return isInPlay() ? SDLK_p : SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        if (isInPlay()) {
+            return SDLK_q;
+        }
+        return m_currentState && m_currentState == m_startupState ? SDLK_ESCAPE : 0;
+    default:
+        return 0;
+    }
+}
+
+void ParvoxEngine::handleControllerRemoved()
+{
+    // Only from play: P on the pause screen would resume the game instead.
+    if (m_currentState && m_currentState == m_runningState) {
+        handleKeyPress(SDLK_p);
+    }
+}
+
 void ParvoxEngine::goToStartup()
 {
     score = 0;

@@ -109,10 +109,16 @@ public:
     int rebuildObjects() override;
     /// Updates the current state, then advances the display objects.
     void advanceAllObjects(int time) override;
+    /// In play (level play and its pause) A fires, B lays a mine, Start pauses and Back gives up, as SPACE, M, P
+    /// and Q; elsewhere A and Start are Enter, Back is Esc on the menu and B deletes an initial on the high scores.
+    int keyForControllerButton(int button) const override;
+    /// A controller unplugged during level play pauses the game as P does.
+    void handleControllerRemoved() override;
 
 private:
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
+    bool isInPlay() const;
 
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -99,7 +100,7 @@ TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
     pressKey(keyEnter); // nothing typed yet: Enter does nothing
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
 
-    const int keys[] = {'a', '1', 'b', keyEscape, 'c', 'd', SDLK_UP, ' '};
+    const int keys[] = {'a', '1', 'b', keyEscape, 'c', 'd', SDLK_PAGEUP, ' '};
     for (int key : keys) {
         pressKey(key);
     }
@@ -118,6 +119,95 @@ TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
     EXPECT_EQ(readFile("HighScores.txt"), "AZ 500\n");
     EXPECT_EQ(engine->score, 0u);
     EXPECT_EQ(screen->sound().deviceId(), 0u);
+}
+
+struct ArrowEditCase
+{
+    const char* name;
+    std::vector<int> keys;
+    const char* initials;
+    std::size_t cursor;
+};
+
+void PrintTo(const ArrowEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HighScoresArrowEditTest : public HighScoresStateTest, public ::testing::WithParamInterface<ArrowEditCase>
+{
+};
+
+// Up and down turn the letter under the cursor (bringing in A or Z on the free place), right moves on to the next
+// place, left goes back; letters typed on the keyboard still go on the end.
+TEST_P(HighScoresArrowEditTest, ArrowsEditTheLetterUnderTheCursor)
+{
+    const ArrowEditCase& c = GetParam();
+    HighScoresState* screen = showTable("AAA 900\n", 500);
+    for (int key : c.keys) {
+        pressKey(key);
+    }
+    EXPECT_EQ(screen->initials(), c.initials);
+    EXPECT_EQ(screen->cursorIndex(), c.cursor);
+}
+
+constexpr int up = SDLK_UP;
+constexpr int down = SDLK_DOWN;
+constexpr int left = SDLK_LEFT;
+constexpr int right = SDLK_RIGHT;
+constexpr int backspace = SDLK_BACKSPACE;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HighScoresArrowEditTest,
+    ::testing::Values(ArrowEditCase{"UpBringsInA", {up}, "A", 0}, ArrowEditCase{"DownBringsInZ", {down}, "Z", 0},
+                      ArrowEditCase{"UpTurnsOn", {up, up, up}, "C", 0},
+                      ArrowEditCase{"DownTurnsBackRoundZ", {up, down, down}, "Y", 0},
+                      ArrowEditCase{"RightMovesOn", {up, right, up, up, right, down}, "ABZ", 2},
+                      ArrowEditCase{"RightOnTheFreePlaceStays", {right, up, right, right, up}, "AA", 1},
+                      ArrowEditCase{"NeverPastTheThirdPlace", {up, right, up, right, up, right, up}, "AAB", 2},
+                      ArrowEditCase{"ZTurnsToA", {down, up}, "A", 0},
+                      ArrowEditCase{"AfterThreeTypedUpChangesTheLast", {'j', 'o', 'e', up}, "JOF", 2},
+                      ArrowEditCase{"LeftGoesBack", {'j', 'o', 'e', left, left, up}, "JPE", 1},
+                      ArrowEditCase{"LeftStopsAtTheFirst", {'j', left, left, left, down}, "I", 0},
+                      ArrowEditCase{"TypedLetterGoesOnTheEnd", {up, 'x'}, "AX", 2},
+                      ArrowEditCase{"BackspaceKeepsTheCursorInside", {up, right, up, backspace, up}, "AA", 1}),
+    [](const ::testing::TestParamInfo<ArrowEditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HighScoresStateTest, ArrowInitialsAreSavedAndTheCursorIsShownUnderTheLetter)
+{
+    HighScoresState* screen = showTable("", 500);
+    const int blankField = initialsPixels(250, highlight);
+    for (int key : {up, right, up, up, left}) {
+        pressKey(key);
+    }
+    ASSERT_EQ(screen->initials(), "AB");
+    // "AB" with the cursor mark under A rather than after B: more yellow under the first letter.
+    const auto underFirstLetter = [this] { return countColour(false, highlight, 350, 250, 370, 290); };
+    const int withCursorOnA = underFirstLetter();
+    pressKey(right);
+    pressKey(right);
+    EXPECT_EQ(screen->cursorIndex(), 2u);
+    const int withCursorOnFreePlace = underFirstLetter();
+    EXPECT_GT(blankField, 0);
+    EXPECT_GT(withCursorOnFreePlace, 0);
+    EXPECT_GT(withCursorOnA, withCursorOnFreePlace);
+    pressKey(left);
+    pressKey(left);
+    EXPECT_EQ(underFirstLetter(), withCursorOnA);
+
+    pressKey(keyEnter);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(readFile("HighScores.txt"), "AB 500\n");
+}
+
+TEST_F(HighScoresStateTest, ArrowsWithoutEntryDoNothing)
+{
+    HighScoresState* screen = showTable("A 900\n", 0);
+    for (int key : {up, down, right, left}) {
+        pressKey(key);
+    }
+    EXPECT_EQ(screen->initials(), "");
+    EXPECT_EQ(initialsPixels(250, highlight), 0);
 }
 
 TEST_F(HighScoresStateTest, BackspaceOnEmptyInitialsAndLettersWithoutEntryDoNothing)
