@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The walk of parvox_audio_walk on a private PulseAudio server with a null sink, its output recorded from the sink's
+# monitor and checked by parvox_audio_check: every sound heard in order, none clipped, no click, no long gap between
+# frames around a screen change.
+#
+#   real_server_walk.sh BIN_DIR RUN_DIR [RUNS]
+#
+# BIN_DIR holds parvox_audio_walk and parvox_audio_check; RUN_DIR holds the game's data. With RUNS above 1 the walk
+# is repeated and the median of every figure is printed (the benchmark). Exits 77 when pulseaudio is not installed.
+set -u
+bin=$1
+run=$2
+runs=${3:-1}
+for tool in pulseaudio pactl parecord paplay sox; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "$tool is not installed: the walk on a real sound server is skipped"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/parvox-walk.XXXXXX")
+chmod 700 "$work"
+server_pid=
+recorder_pid=
+stop_all() {
+  # Only the processes this script started, by their ids.
+  if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2> /dev/null; wait "$recorder_pid" 2> /dev/null; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2> /dev/null; wait "$server_pid" 2> /dev/null; fi
+  if [ -n "${PARVOX_WALK_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap stop_all EXIT
+
+export XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+cat > "$work/server.pa" << 'PA'
+load-module module-native-protocol-unix
+load-module module-null-sink sink_name=walk rate=44100 channels=2
+load-module module-always-sink
+set-default-sink walk
+PA
+pulseaudio --system=false -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --log-target=file:"$work/server.log" &
+server_pid=$!
+for _ in $(seq 50); do
+  pactl info > /dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! pactl info > /dev/null 2>&1; then
+  echo "the private sound server did not start:"
+  cat "$work/server.log"
+  exit 1
+fi
+
+# 50 ms of 1 kHz at a quarter of full scale, 16-bit stereo at 44100 Hz.
+sox -n -r 44100 -c 2 -b 16 "$work/beep.wav" synth 0.05 sine 1000 vol 0.25
+
+game="$work/game"
+mkdir "$game"
+for item in images resources "Cornerstone Regular.ttf"; do
+  ln -s "$run/$item" "$game/$item"
+done
+
+status=0
+for i in $(seq "$runs"); do
+  rm -f "$work/started" "$work/recording.raw"
+  # The recorder's start is stamped on the walk's wall clock when the server has created its stream.
+  parecord -v --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" \
+    2> >(while IFS= read -r line; do
+           case $line in *"Stream successfully created"*) date +%s%N > "$work/started.tmp"; mv "$work/started.tmp" "$work/started" ;; esac
+         done) &
+  recorder_pid=$!
+  for _ in $(seq 50); do [ -f "$work/started" ] && break; sleep 0.1; done
+  if [ ! -f "$work/started" ]; then
+    echo "the recorder did not start"
+    exit 1
+  fi
+  start_ms=$(awk '{ printf "%.3f", $1 / 1000000 }' "$work/started")
+  # A short beep through the same server, stamped on the same clock, lines the recording up with the walk.
+  sleep 0.3
+  date +%s%N > "$work/beeped"
+  paplay "$work/beep.wav"
+  beep_ms=$(awk '{ printf "%.3f", $1 / 1000000 }' "$work/beeped")
+  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1)
+  walked=$?
+  sleep 0.3
+  kill "$recorder_pid"; wait "$recorder_pid" 2> /dev/null; recorder_pid=
+  if [ "$walked" -ne 0 ]; then
+    echo "the walk failed (status $walked):"
+    cat "$game.log" "$work/game.log" 2> /dev/null
+    status=1
+    continue
+  fi
+  [ "$runs" -gt 1 ] && echo "--- walk $i"
+  "$bin/parvox_audio_check" "$work/timeline.txt" "$work/recording.raw" "$start_ms" "$beep_ms" "$run/resources" | tee "$work/check$i.txt"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+done
+
+if [ "$runs" -gt 1 ]; then
+  echo "--- median of $runs walks"
+  awk '
+    /^#change/ { key = $2; gap[key] = gap[key] " " $3; frame[key] = frame[key] " " $4; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
+    /^#sound/ { key = "sound:" $2 "@" (++count[$2]); delay[key] = delay[key] " " $3; if (!(key in sseen)) { sseen[key] = 1; sorder[++m] = key } }
+    function median(list,   parts, k, i, j, t) {
+      k = split(list, parts, " ")
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (parts[j] + 0 < parts[i] + 0) { t = parts[i]; parts[i] = parts[j]; parts[j] = t }
+      return (k % 2) ? parts[(k + 1) / 2] : (parts[k / 2] + parts[k / 2 + 1]) / 2
+    }
+    END {
+      printf "  %-40s %22s %22s\n", "change", "longest gap", "key to first frame"
+      for (i = 1; i <= n; i++) {
+        g = median(gap[order[i]]); f = median(frame[order[i]])
+        printf "  %-40s %8.1f ms %6.1f x %8.1f ms %6.1f x\n", order[i], g, g / 10, f, f / 10
+      }
+      printf "  %-40s %s\n", "sound", "delay from its start"
+      for (i = 1; i <= m; i++) { d = median(delay[sorder[i]]); printf "  %-40s %8.1f ms\n", sorder[i], d }
+    }' "$work"/check*.txt
+fi
+exit $status
