@@ -36,12 +36,11 @@ void drawText(PixelSurface* surface, int x, int y, const std::string& text, int 
 
 HighScoresState::HighScoresState(ParvoxEngine* engine) : EngineState(engine)
 {
-    highScoreSound.load("resources/HighScore.wav");
+    highScoreSound.load(engine->soundMixer(), "resources/HighScore.wav");
 }
 
 void HighScoresState::enter()
 {
-    highScoreSound.open();
     typedInitials.clear();
     pendingScore = engine->score;
     entryRowY = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/BaseEngine.h"
 #include "game/HighScoreEntry.h"
+#include "game/SoundMixer.h"
 
 class EngineState;
 class StartupState;
@@ -62,6 +63,9 @@ public:
     /// Adds (initials, score) to the table where it belongs and rewrites "HighScores.txt".
     void addHighScore(const std::string& initials);
 
+    /// The one audio output every screen's sounds play through.
+    SoundMixer& soundMixer() { return sounds; }
+
     EngineState* currentState() const { return m_currentState.get(); }
     StartupState* startupState() const { return m_startupState.get(); }
     InstructionsState* instructionsState() const { return m_instructionsState.get(); }
@@ -91,7 +95,7 @@ public:
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.
     void afterObjectsPainted() override;
-    /// Gives the current state its end-of-iteration check.
+    /// Lets the sounds carry on, then gives the current state its end-of-iteration check.
     void beforeScreenRefresh() override;
     /// Clears every display object, then lets the current state populate the screen.
     int rebuildObjects() override;
@@ -104,6 +108,7 @@ private:
     void ensureHighScoresRead();
     void writeHighScores() const;
 
+    SoundMixer sounds; ///< first member: opened before the states load their sounds, closed after they are gone
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;
     std::shared_ptr<ControlsState> m_controlsState;

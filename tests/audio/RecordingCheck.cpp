@@ -6,12 +6,12 @@
 //   - no gap longer than the allowed one between two presented frames around a screen change.
 // It also prints the latency of every screen change as ratios to the 10 ms update step.
 //
-//   parvox_audio_check TIMELINE RECORDING RECORDING_START_MS BEEP_MS SOUNDS_DIR [MAX_GAP_MS]
+//   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]
 //
-// RECORDING is raw 16-bit little-endian stereo at 44100 Hz, started at about RECORDING_START_MS (the timeline's wall
-// clock). Its first sound is a beep played by another client of the server at BEEP_MS: the server hands a monitor
-// earlier audio than the moment it connects, so the beep, not the start, places the recording on the wall clock
-// (to within the other client's own latency). Returns 0 when every check holds.
+// RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor. A server hands its monitor
+// nothing while no client plays, so the recording is placed on the walk's clock by the game's first sound, the
+// menu's tune: every delay is measured from the moment the game started a sound, beyond the output's own latency,
+// which the tune shares. Returns 0 when every check holds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,8 +32,8 @@ constexpr double soundRate = 22050.0;
 constexpr double updateStepMs = 10.0;
 constexpr double heardCorrelation = 0.6; ///< normalised correlation with the sound file that counts as heard
 constexpr double templateMs = 150.0;     ///< the part of a sound file looked for in the recording
-constexpr double searchBeforeMs = 300.0;
-constexpr double searchAfterMs = 700.0;
+constexpr double searchBeforeMs = 20.0;
+constexpr double searchAfterMs = 400.0;
 constexpr int fullScale = 32767;
 constexpr double clickLevel = 200.0; ///< high-band peak, in sample units, that a click reaches and a sound never
 
@@ -173,21 +173,21 @@ std::vector<double> highBand(const std::vector<double>& channel)
     return out;
 }
 
-/// Moves the recording's start so that its first sound, the beep, falls at beepTime; false when none is heard.
-bool placeByBeep(Recording& recording, double beepTime)
+/// Places the recording on the walk's clock: the first sound the game started is found in its first seconds.
+bool placeByFirstSound(Recording& recording, const std::vector<double>& mono, const std::vector<Event>& events,
+                       const std::string& soundsDir)
 {
-    constexpr double beepLevel = 2000.0;
-    for (std::size_t i = 0; i < recording.left.size(); ++i) {
-        if (std::fabs(recording.left[i]) >= beepLevel) {
-            recording.start = beepTime - 1000.0 * static_cast<double>(i) / recordingRate;
-            // The beep itself is not the game's: silence it before the checks.
-            const std::size_t end = std::min(recording.left.size(), i + static_cast<std::size_t>(0.1 * recordingRate));
-            for (std::size_t j = i > 2000 ? i - 2000 : 0; j < end; ++j) {
-                recording.left[j] = 0.0;
-                recording.right[j] = 0.0;
-            }
-            return true;
+    for (const Event& e : events) {
+        if (e.kind != "sound") {
+            continue;
         }
+        const std::vector<double> sound = readSound(soundsDir + "/" + e.what);
+        const Match match = findSound(mono, 0.0, sound, 0.0, 5000.0);
+        if (match.correlation < heardCorrelation) {
+            return false;
+        }
+        recording.start = e.time - match.time;
+        return true;
     }
     return false;
 }
@@ -274,19 +274,14 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
 
 int main(int argc, char** argv)
 {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: %s TIMELINE RECORDING RECORDING_START_MS BEEP_MS SOUNDS_DIR [MAX_GAP_MS]\n",
-                     argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]\n", argv[0]);
         return 2;
     }
     const std::vector<Event> events = readTimeline(argv[1]);
-    Recording recording = readRecording(argv[2], std::atof(argv[3]));
-    const std::string soundsDir = argv[5];
-    const double maxGap = argc > 6 ? std::atof(argv[6]) : 50.0;
-    if (!placeByBeep(recording, std::atof(argv[4]))) {
-        std::printf("FAIL: the beep that places the recording is not in it\n");
-        return 1;
-    }
+    Recording recording = readRecording(argv[2], 0.0);
+    const std::string soundsDir = argv[3];
+    const double maxGap = argc > 4 ? std::atof(argv[4]) : 50.0;
     bool ok = true;
 
     std::printf("Screen changes (ratios to the %.0f ms update step):\n", updateStepMs);
@@ -310,6 +305,10 @@ int main(int argc, char** argv)
     }
 
     const std::vector<double> mono = monoAtSoundRate(recording);
+    if (!placeByFirstSound(recording, mono, events, soundsDir)) {
+        std::printf("FAIL: the game's first sound is not in the recording\n");
+        return 1;
+    }
     std::map<std::string, std::vector<double>> sounds;
     std::printf("Sounds heard (delay from the moment the game started each):\n");
     double lastHeard = 0.0;

@@ -96,6 +96,15 @@ void WalkEngine::atIterationStart()
     }
 }
 
+int WalkEngine::rebuildObjects()
+{
+    if (!firstScreenBuilt) {
+        firstScreenBuilt = true;
+        expectSound("startup.wav");
+    }
+    return ParvoxEngine::rebuildObjects();
+}
+
 void WalkEngine::refreshScreen()
 {
     const bool presenting = isRedrawPending();

@@ -47,6 +47,8 @@ public:
     std::string screenName(const EngineState* screen) const;
 
     void atIterationStart() override;
+    /// Notes the menu's tune as it starts with the first screen, then builds the screen as the game does.
+    int rebuildObjects() override;
     /// Presents as the game does, then notes the frame's time and screen.
     void refreshScreen() override;
 
@@ -65,5 +67,6 @@ private:
     const EngineState* lastIterationScreen = nullptr;
     const EngineState* lastFrameScreen = nullptr;
     double lastFrameScreenSince = 0.0;
+    bool firstScreenBuilt = false;
     std::string failure;
 };

@@ -97,7 +97,6 @@ int main(int argc, char** argv)
         }
         // The viruses take the same paths on every walk.
         std::srand(7);
-        std::fprintf(timeline, "sound %.3f startup.wav\n", WalkEngine::wallMs());
         addWalk(game);
         game.runMainLoop();
         if (!game.walkDone()) {

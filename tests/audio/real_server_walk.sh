@@ -11,7 +11,7 @@ set -u
 bin=$1
 run=$2
 runs=${3:-1}
-for tool in pulseaudio pactl parecord paplay sox; do
+for tool in pulseaudio pactl parecord; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the walk on a real sound server is skipped"
     exit 77
@@ -51,9 +51,6 @@ if ! pactl info > /dev/null 2>&1; then
   exit 1
 fi
 
-# 50 ms of 1 kHz at a quarter of full scale, 16-bit stereo at 44100 Hz.
-sox -n -r 44100 -c 2 -b 16 "$work/beep.wav" synth 0.05 sine 1000 vol 0.25
-
 game="$work/game"
 mkdir "$game"
 for item in images resources "Cornerstone Regular.ttf"; do
@@ -62,27 +59,13 @@ done
 
 status=0
 for i in $(seq "$runs"); do
-  rm -f "$work/started" "$work/recording.raw"
-  # The recorder's start is stamped on the walk's wall clock when the server has created its stream.
-  parecord -v --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" \
-    2> >(while IFS= read -r line; do
-           case $line in *"Stream successfully created"*) date +%s%N > "$work/started.tmp"; mv "$work/started.tmp" "$work/started" ;; esac
-         done) &
+  rm -f "$work/recording.raw"
+  parecord --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" &
   recorder_pid=$!
-  for _ in $(seq 50); do [ -f "$work/started" ] && break; sleep 0.1; done
-  if [ ! -f "$work/started" ]; then
-    echo "the recorder did not start"
-    exit 1
-  fi
-  start_ms=$(awk '{ printf "%.3f", $1 / 1000000 }' "$work/started")
-  # A short beep through the same server, stamped on the same clock, lines the recording up with the walk.
-  sleep 0.3
-  date +%s%N > "$work/beeped"
-  paplay "$work/beep.wav"
-  beep_ms=$(awk '{ printf "%.3f", $1 / 1000000 }' "$work/beeped")
+  sleep 0.5
   (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1)
   walked=$?
-  sleep 0.3
+  sleep 1
   kill "$recorder_pid"; wait "$recorder_pid" 2> /dev/null; recorder_pid=
   if [ "$walked" -ne 0 ]; then
     echo "the walk failed (status $walked):"
@@ -91,7 +74,7 @@ for i in $(seq "$runs"); do
     continue
   fi
   [ "$runs" -gt 1 ] && echo "--- walk $i"
-  "$bin/parvox_audio_check" "$work/timeline.txt" "$work/recording.raw" "$start_ms" "$beep_ms" "$run/resources" | tee "$work/check$i.txt"
+  "$bin/parvox_audio_check" "$work/timeline.txt" "$work/recording.raw" "$run/resources" | tee "$work/check$i.txt"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 done
 
@@ -99,6 +82,7 @@ if [ "$runs" -gt 1 ]; then
   echo "--- median of $runs walks"
   awk '
     /^#change/ { key = $2; gap[key] = gap[key] " " $3; frame[key] = frame[key] " " $4; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
+    FNR == 1 { delete count }
     /^#sound/ { key = "sound:" $2 "@" (++count[$2]); delay[key] = delay[key] " " $3; if (!(key in sseen)) { sseen[key] = 1; sorder[++m] = key } }
     function median(list,   parts, k, i, j, t) {
       k = split(list, parts, " ")
