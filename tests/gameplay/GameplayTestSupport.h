@@ -86,8 +86,8 @@ protected:
     void mouseMotion(int x, int y);
     /// Writes "SavedGame.txt" in the working folder.
     void writeSave(const std::string& text);
-    /// Whether a cue has been started on an open device.
+    /// Whether a cue is sounding or about to start (not stopped, not fading out).
     static bool isPlaying(const SoundCue& cue);
-    /// Whether a cue's device is open.
-    static bool isOpen(const SoundCue& cue);
+    /// Whether a cue has its sound and a mixer channel to play it on.
+    static bool hasChannel(const SoundCue& cue);
 };
