@@ -73,8 +73,6 @@ protected:
     /// Starts the level at once, as the level introduction's ENTER does.
     RunningState& playLevel(int levelIndex);
     /// Starts level 1 the way a player does: ENTER on the menu, the zoom, ENTER on the introduction.
-    /// The dummy audio driver has a single device, which the menu's sound holds until it is left, so
-    /// only a level reached this way has its (first) sound device open.
     RunningState& playFirstLevelFromMenu();
     /// The game time of the last iteration run.
     int lastTick = levelStartTick;
