@@ -27,6 +27,8 @@ ParvoxEngine::ParvoxEngine()
 
 ParvoxEngine::~ParvoxEngine()
 {
+    // Whatever still sounds fades out before the screens release their cues.
+    sounds.fadeOutAll();
     // A zoom leaves its filters on the surfaces; they go with the zoom states, so the surfaces fall back to the
     // clip filter for whatever the base engine still does while it closes down.
     foregroundSurface()->setFilter(static_cast<FilterPoints*>(this));

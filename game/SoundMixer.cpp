@@ -1,5 +1,6 @@
 #include "game/SoundMixer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <SDL.h>
@@ -60,4 +61,25 @@ void SoundMixer::carryOn()
             cue->carryOn();
         }
     }
+}
+
+void SoundMixer::fadeOutAll()
+{
+    if (!open) {
+        return;
+    }
+    for (SoundCue* cue : cues) {
+        if (cue != nullptr) {
+            cue->stop();
+        }
+    }
+    constexpr Uint32 longestWait = 100;
+    const Uint32 start = SDL_GetTicks();
+    while (Mix_Playing(-1) > 0 && SDL_GetTicks() - start < longestWait) {
+        carryOn();
+        SDL_Delay(1);
+    }
+    // The last mixed buffers, fades included, are still on their way to the device.
+    constexpr Uint32 bufferMs = 1000 * bufferFrames / frequency + 1;
+    SDL_Delay(std::min(2 * bufferMs, longestWait - std::min(longestWait, SDL_GetTicks() - start)));
 }

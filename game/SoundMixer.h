@@ -14,7 +14,7 @@ class SoundMixer
 public:
     static constexpr int frequency = 44100;
     /// Frames per mixing buffer: an effect is heard within a few buffers of its key.
-    static constexpr int bufferFrames = 512;
+    static constexpr int bufferFrames = 1024;
     /// Volume of every cue: a quarter of the mixer's full volume, so four cues at full scale still never clip.
     static constexpr int cueVolume = MIX_MAX_VOLUME / 4;
     /// A stopped cue fades out over this many frames (5 ms) instead of being cut mid-wave.
@@ -35,6 +35,9 @@ public:
     void removeChannel(int channel);
     /// Once per main-loop iteration: lets every cue finish a fade, restart or queued play.
     void carryOn();
+    /// At exit: fades out every cue and waits, at most a tenth of a second, until the output has played the fades,
+    /// so that closing it cuts nothing.
+    void fadeOutAll();
 
 private:
     bool audioStarted = false;

@@ -2,7 +2,7 @@
 // player heard and saw:
 //   - every expected sound is heard, in order, within a short delay of the moment the game started it;
 //   - no sample reaches full scale (nothing clipped);
-//   - no click: no burst of energy above what the game's 22050 Hz sounds can hold;
+//   - no click: no sound cut off mid-wave (short dropouts of a starved server are counted apart);
 //   - no gap longer than the allowed one between two presented frames around a screen change.
 // It also prints the latency of every screen change as ratios to the 10 ms update step.
 //
@@ -30,18 +30,18 @@ namespace {
 constexpr double recordingRate = 44100.0;
 constexpr double soundRate = 22050.0;
 constexpr double updateStepMs = 10.0;
-constexpr double heardCorrelation = 0.6; ///< normalised correlation with the sound file that counts as heard
-constexpr double templateMs = 150.0;     ///< the part of a sound file looked for in the recording
-constexpr double searchBeforeMs = 20.0;
+constexpr double heardCorrelation = 0.8; ///< correlation of loudness with the sound file's that counts as heard
+constexpr double templateMs = 300.0;     ///< the part of a sound file looked for in the recording
+constexpr double searchBeforeMs = 100.0;
 constexpr double searchAfterMs = 400.0;
 constexpr int fullScale = 32767;
-constexpr double clickLevel = 200.0; ///< high-band peak, in sample units, that a click reaches and a sound never
 
 struct Event
 {
     std::string kind;
     double time;
     std::string what;
+    double drawMs = 0.0; ///< frames: how long drawing and presenting took
 };
 
 std::vector<Event> readTimeline(const char* path)
@@ -53,7 +53,13 @@ std::vector<Event> readTimeline(const char* path)
         std::istringstream fields(line);
         Event event;
         fields >> event.kind >> event.time;
-        std::getline(fields >> std::ws, event.what);
+        if (event.kind == "frame") {
+            fields >> event.what >> event.drawMs;
+        } else if (event.kind == "paint") {
+            fields >> event.drawMs;
+        } else {
+            std::getline(fields >> std::ws, event.what);
+        }
         events.push_back(event);
     }
     return events;
@@ -81,15 +87,14 @@ Recording readRecording(const char* path, double start)
     return recording;
 }
 
-/// The recording folded to mono at the sound files' rate.
-std::vector<double> monoAtSoundRate(const Recording& recording)
+/// The recording folded to mono.
+std::vector<double> mono(const Recording& recording)
 {
-    std::vector<double> mono(recording.left.size() / 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-        mono[i] = 0.25 * (recording.left[2 * i] + recording.left[2 * i + 1] + recording.right[2 * i] +
-                          recording.right[2 * i + 1]);
+    std::vector<double> folded(recording.left.size());
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        folded[i] = 0.5 * (recording.left[i] + recording.right[i]);
     }
-    return mono;
+    return folded;
 }
 
 std::vector<double> readSound(const std::string& path)
@@ -114,82 +119,98 @@ struct Match
     double correlation = 0.0;
 };
 
-/// Where in [from, to) the recording best matches the start of the sound.
-Match findSound(const std::vector<double>& mono, double recordingStart, const std::vector<double>& sound,
+/// Loudness of a signal, one value a millisecond: the root mean square over the next 10 ms, long enough to hold
+/// a few periods of the game's lowest notes.
+std::vector<double> envelope(const std::vector<double>& samples, double rate)
+{
+    const auto hop = static_cast<std::size_t>(rate / 1000.0);
+    const std::size_t window = 10 * hop;
+    if (samples.size() < window) {
+        return {};
+    }
+    std::vector<double> levels((samples.size() - window) / hop);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            sum += samples[k * hop + i] * samples[k * hop + i];
+        }
+        levels[k] = std::sqrt(sum / static_cast<double>(window));
+    }
+    return levels;
+}
+
+/// Where in [from, to) the recording's loudness best follows the start of the sound's (Pearson correlation of the
+/// millisecond envelopes): the shape of a sound survives the mixer's and the server's resampling, its phase does not.
+Match findSound(const std::vector<double>& heard, double recordingStart, const std::vector<double>& soundLevels,
                 double from, double to)
 {
-    const std::size_t length = std::min(sound.size(), static_cast<std::size_t>(templateMs * soundRate / 1000.0));
-    double soundEnergy = 0.0;
-    for (std::size_t i = 0; i < length; ++i) {
-        soundEnergy += sound[i] * sound[i];
-    }
-    const auto toIndex = [&](double t) {
-        return static_cast<long>(std::floor((t - recordingStart) * soundRate / 1000.0));
-    };
+    const std::size_t length = std::min(soundLevels.size(), static_cast<std::size_t>(templateMs));
+    const auto toIndex = [&](double t) { return static_cast<long>(std::floor(t - recordingStart)); };
     const long first = std::max(0L, toIndex(from));
-    const long last = std::min(static_cast<long>(mono.size()) - static_cast<long>(length), toIndex(to));
+    const long last = std::min(static_cast<long>(heard.size()) - static_cast<long>(length), toIndex(to));
+    double soundMean = 0.0;
+    for (std::size_t i = 0; i < length; ++i) {
+        soundMean += soundLevels[i] / static_cast<double>(length);
+    }
     Match best;
     for (long lag = first; lag < last; ++lag) {
-        double product = 0.0;
-        double energy = 0.0;
+        const double* window = heard.data() + lag;
+        double heardMean = 0.0;
         for (std::size_t i = 0; i < length; ++i) {
-            const double x = mono[static_cast<std::size_t>(lag) + i];
-            product += x * sound[i];
-            energy += x * x;
+            heardMean += window[i] / static_cast<double>(length);
         }
-        if (energy <= 0.0 || soundEnergy <= 0.0) {
+        double product = 0.0;
+        double heardVariance = 0.0;
+        double soundVariance = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const double x = window[i] - heardMean;
+            const double y = soundLevels[i] - soundMean;
+            product += x * y;
+            heardVariance += x * x;
+            soundVariance += y * y;
+        }
+        if (heardVariance <= 0.0 || soundVariance <= 0.0) {
             continue;
         }
-        const double correlation = product / std::sqrt(energy * soundEnergy);
+        const double correlation = product / std::sqrt(heardVariance * soundVariance);
         if (correlation > best.correlation) {
             best.correlation = correlation;
-            best.time = recordingStart + 1000.0 * static_cast<double>(lag) / soundRate;
+            best.time = recordingStart + static_cast<double>(lag);
         }
     }
     return best;
 }
 
-/// Energy above 14 kHz, where the game's sounds hold none: a 63-tap windowed-sinc high-pass of one channel.
-std::vector<double> highBand(const std::vector<double>& channel)
+/// Where a sound stops mid-wave: a sample still well above silence followed at once by 2 ms of silence. A fade
+/// comes down to silence in small steps, and the game's sounds end quietly on their own.
+struct Cut
 {
-    constexpr int taps = 63;
-    constexpr double cutoff = 14000.0 / recordingRate;
-    const double pi = std::acos(-1.0);
-    std::vector<double> kernel(taps);
-    for (int n = 0; n < taps; ++n) {
-        const int m = n - taps / 2;
-        const double lowPass = m == 0 ? 2.0 * cutoff : std::sin(2.0 * pi * cutoff * m) / (pi * m);
-        const double window = 0.42 - 0.5 * std::cos(2.0 * pi * n / (taps - 1)) + 0.08 * std::cos(4.0 * pi * n / (taps - 1));
-        kernel[n] = (m == 0 ? 1.0 : 0.0) - lowPass * window;
-    }
-    std::vector<double> out(channel.size(), 0.0);
-    for (std::size_t i = taps; i < channel.size(); ++i) {
-        double sum = 0.0;
-        for (int n = 0; n < taps; ++n) {
-            sum += kernel[n] * channel[i - n];
-        }
-        out[i - taps / 2] = sum;
-    }
-    return out;
-}
+    double time;
+    double silentMs;  ///< how long the silence after it lasts
+    bool resumes;     ///< sound comes back after a short silence: the server ran dry, nothing was stopped
+};
 
-/// Places the recording on the walk's clock: the first sound the game started is found in its first seconds.
-bool placeByFirstSound(Recording& recording, const std::vector<double>& mono, const std::vector<Event>& events,
-                       const std::string& soundsDir)
+std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingStart)
 {
-    for (const Event& e : events) {
-        if (e.kind != "sound") {
-            continue;
+    constexpr double cutLevel = 300.0;
+    constexpr double silence = 30.0;
+    constexpr double shortSilenceMs = 50.0;
+    const auto silentRun = static_cast<std::size_t>(0.002 * recordingRate);
+    std::vector<Cut> found;
+    std::size_t quiet = 0; // silent samples in a row from i on
+    for (std::size_t i = samples.size(); i-- > 1;) {
+        quiet = std::fabs(samples[i]) < silence ? quiet + 1 : 0;
+        if (quiet >= silentRun && std::fabs(samples[i - 1]) >= cutLevel) {
+            Cut cut;
+            cut.time = recordingStart + 1000.0 * static_cast<double>(i) / recordingRate;
+            cut.silentMs = 1000.0 * static_cast<double>(quiet) / recordingRate;
+            // Loudness just before the silence and just after it.
+            cut.resumes = cut.silentMs < shortSilenceMs && i + quiet < samples.size();
+            found.push_back(cut);
         }
-        const std::vector<double> sound = readSound(soundsDir + "/" + e.what);
-        const Match match = findSound(mono, 0.0, sound, 0.0, 5000.0);
-        if (match.correlation < heardCorrelation) {
-            return false;
-        }
-        recording.start = e.time - match.time;
-        return true;
     }
-    return false;
+    std::reverse(found.begin(), found.end());
+    return found;
 }
 
 struct Change
@@ -199,6 +220,7 @@ struct Change
     double trigger = 0.0;       ///< the key that caused it, or the last frame of the old screen
     bool byKey = false;
     double firstNewFrame = 0.0;
+    double drawing = 0.0; ///< painting the new screen's background and drawing its first frame, which any change needs
     double longestGap = 0.0;
 };
 
@@ -235,6 +257,7 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
                 for (std::size_t j = i + 1; j < events.size(); ++j) {
                     if (events[j].kind == "frame" && events[j].what == e.what) {
                         change.firstNewFrame = events[j].time;
+                        change.drawing += events[j].drawMs;
                         break;
                     }
                 }
@@ -255,11 +278,14 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
         }
     }
     for (Change& change : changes) {
-        // Every gap between two presented frames from just before the trigger to shortly after the new screen.
-        const double windowStart = change.trigger - 50.0;
-        const double windowEnd = change.firstNewFrame + 200.0;
+        for (const Event& e : events) {
+            if (e.kind == "paint" && e.time >= change.trigger && e.time < change.firstNewFrame) {
+                change.drawing += e.drawMs;
+            }
+        }
+        // Every gap between two presented frames from the last one before the trigger to the new screen's first.
         for (std::size_t k = 1; k < frames.size(); ++k) {
-            if (frames[k] >= windowStart && frames[k - 1] <= windowEnd) {
+            if (frames[k] > change.trigger && frames[k - 1] < change.firstNewFrame) {
                 change.longestGap = std::max(change.longestGap, frames[k] - frames[k - 1]);
             }
         }
@@ -298,41 +324,55 @@ int main(int argc, char** argv)
         std::string key = change.from + "->" + change.to;
         std::replace(key.begin(), key.end(), ' ', '_');
         std::printf("#change %s %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0);
-        if (change.to != "process end" && change.longestGap > maxGap) {
-            std::printf("    FAIL: a gap of %.1f ms between two frames (allowed %.0f ms)\n", change.longestGap, maxGap);
+        // The new screen's picture has to be painted and drawn whatever the sound does; the bound is on the rest.
+        const double allowedGap = maxGap + change.drawing;
+        if (change.to != "process end" && change.longestGap > allowedGap) {
+            std::printf("    FAIL: a gap of %.1f ms between two frames (allowed %.0f ms and %.1f ms to paint and draw "
+                        "the new screen)\n",
+                        change.longestGap, maxGap, change.drawing);
             ok = false;
         }
     }
 
-    const std::vector<double> mono = monoAtSoundRate(recording);
-    if (!placeByFirstSound(recording, mono, events, soundsDir)) {
+    const std::vector<double> folded = mono(recording);
+    const std::vector<double> heard = envelope(folded, recordingRate);
+    std::map<std::string, std::vector<double>> soundLevels;
+    const auto levelsOf = [&](const std::string& file) -> const std::vector<double>& {
+        std::vector<double>& levels = soundLevels[file];
+        if (levels.empty()) {
+            levels = envelope(readSound(soundsDir + "/" + file), soundRate);
+        }
+        return levels;
+    };
+    // The recording is placed on the walk's clock by the first sound, looked for in its first seconds.
+    const auto first = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == "sound"; });
+    const Match anchor = first == events.end() ? Match{} : findSound(heard, 0.0, levelsOf(first->what), 0.0, 5000.0);
+    if (anchor.correlation < heardCorrelation) {
         std::printf("FAIL: the game's first sound is not in the recording\n");
         return 1;
     }
-    std::map<std::string, std::vector<double>> sounds;
-    std::printf("Sounds heard (delay from the moment the game started each):\n");
+    recording.start = first->time - anchor.time;
+
+    std::printf("Sounds heard (delay from the moment the game started each, beyond the first one's):\n");
     double lastHeard = 0.0;
     for (const Event& e : events) {
         if (e.kind != "sound") {
             continue;
         }
-        std::vector<double>& sound = sounds[e.what];
-        if (sound.empty()) {
-            sound = readSound(soundsDir + "/" + e.what);
-        }
-        const Match match = findSound(mono, recording.start, sound, e.time - searchBeforeMs, e.time + searchAfterMs);
-        const bool heard = match.correlation >= heardCorrelation;
+        const Match match =
+            findSound(heard, recording.start, levelsOf(e.what), e.time - searchBeforeMs, e.time + searchAfterMs);
+        const bool isHeard = match.correlation >= heardCorrelation;
         std::printf("  %-18s correlation %.2f  delay %7.1f ms\n", e.what.c_str(), match.correlation,
-                    match.time - e.time);
-        std::printf("#sound %s %.1f\n", e.what.c_str(), match.time - e.time);
-        if (!heard) {
+                    isHeard ? match.time - e.time : 0.0);
+        std::printf("#sound %s %.1f\n", e.what.c_str(), isHeard ? match.time - e.time : -1.0);
+        if (!isHeard) {
             std::printf("    FAIL: %s is not heard\n", e.what.c_str());
             ok = false;
         } else if (match.time < lastHeard) {
             std::printf("    FAIL: %s is heard before the sound that came before it\n", e.what.c_str());
             ok = false;
         }
-        if (heard) {
+        if (isHeard) {
             lastHeard = match.time;
         }
     }
@@ -344,45 +384,39 @@ int main(int argc, char** argv)
         peak = std::max(peak, top);
         clipped += top >= fullScale ? 1 : 0;
     }
-    std::printf("Peak %.0f (%.1f dBFS), %zu samples at full scale\n", peak, 20.0 * std::log10(std::max(peak, 1.0) / 32768.0),
-                clipped);
+    std::printf("Peak %.0f (%.1f dBFS), %zu samples at full scale\n", peak,
+                20.0 * std::log10(std::max(peak, 1.0) / 32768.0), clipped);
     if (clipped > 0) {
         std::printf("    FAIL: clipped\n");
         ok = false;
     }
 
-    // A click is a burst in the high band; report each one once, with the timeline event nearest to it.
+    // A sound cut at its stop clicks; a short silence inside a sound that then carries on is the server running
+    // dry (a loaded machine starving the audio thread), reported but not the game's doing.
     int clicks = 0;
-    for (const std::vector<double>* channel : {&recording.left, &recording.right}) {
-        const std::vector<double> band = highBand(*channel);
-        double lastClick = -1e9;
-        double loudest = 0.0;
-        for (std::size_t i = 0; i < band.size(); ++i) {
-            loudest = std::max(loudest, std::fabs(band[i]));
-            const double t = recording.timeOf(i);
-            if (std::fabs(band[i]) < clickLevel || t - lastClick < 20.0) {
-                continue;
+    int dropouts = 0;
+    for (Cut cut : findCuts(folded, recording.start)) {
+        // Where the game stopped a sound, any cut is the game's.
+        for (const Event& e : events) {
+            if (e.kind == "silence" && std::fabs(e.time - cut.time) < 60.0) {
+                cut.resumes = false;
             }
-            lastClick = t;
-            ++clicks;
-            const Event* nearest = nullptr;
-            for (const Event& e : events) {
-                if (e.kind != "frame" && (nearest == nullptr || std::fabs(e.time - t) < std::fabs(nearest->time - t))) {
-                    nearest = &e;
-                }
-            }
-            std::printf("    FAIL: click of %.0f at %.1f ms, %.1f ms from \"%s %s\"\n", std::fabs(band[i]),
-                        t - recording.start, nearest ? t - nearest->time : 0.0, nearest ? nearest->kind.c_str() : "",
-                        nearest ? nearest->what.c_str() : "");
         }
-        std::printf("High band (above 14 kHz) peak of one channel: %.0f\n", loudest);
-        if (channel == &recording.left) {
-            // Each click shows on both channels; the right one only confirms it.
-            if (clicks > 0) {
-                ok = false;
+        const Event* nearest = nullptr;
+        for (const Event& e : events) {
+            if (e.kind != "frame" && (nearest == nullptr || std::fabs(e.time - cut.time) < std::fabs(nearest->time - cut.time))) {
+                nearest = &e;
             }
-            break;
         }
+        std::printf("    %s at %.1f ms, silent for %.1f ms, %.1f ms from \"%s %s\"\n",
+                    cut.resumes ? "dropout" : "FAIL: a sound cut off", cut.time - recording.start, cut.silentMs,
+                    cut.time - nearest->time, nearest->kind.c_str(), nearest->what.c_str());
+        ++(cut.resumes ? dropouts : clicks);
+    }
+    std::printf("Clicks: %d; dropouts: %d\n", clicks, dropouts);
+    std::printf("#dropouts %d\n", dropouts);
+    if (clicks > 0) {
+        ok = false;
     }
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

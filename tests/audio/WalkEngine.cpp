@@ -105,9 +105,17 @@ int WalkEngine::rebuildObjects()
     return ParvoxEngine::rebuildObjects();
 }
 
+void WalkEngine::paintBackgroundSurface()
+{
+    const double start = wallMs();
+    ParvoxEngine::paintBackgroundSurface();
+    std::fprintf(timeline, "paint %.3f %.3f\n", start, wallMs() - start);
+}
+
 void WalkEngine::refreshScreen()
 {
     const bool presenting = isRedrawPending();
+    const double drawStart = wallMs();
     ParvoxEngine::refreshScreen();
     if (!presenting) {
         return;
@@ -117,7 +125,7 @@ void WalkEngine::refreshScreen()
         lastFrameScreen = currentState();
         lastFrameScreenSince = now;
     }
-    std::fprintf(timeline, "frame %.3f %s\n", now, screenName(lastFrameScreen).c_str());
+    std::fprintf(timeline, "frame %.3f %s %.3f\n", now, screenName(lastFrameScreen).c_str(), now - drawStart);
 }
 
 std::string WalkEngine::screenName(const EngineState* screen) const

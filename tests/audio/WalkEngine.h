@@ -49,7 +49,9 @@ public:
     void atIterationStart() override;
     /// Notes the menu's tune as it starts with the first screen, then builds the screen as the game does.
     int rebuildObjects() override;
-    /// Presents as the game does, then notes the frame's time and screen.
+    /// Paints the background as the game does, noting how long the new screen's picture took.
+    void paintBackgroundSurface() override;
+    /// Presents as the game does, then notes the frame's time, screen and drawing time.
     void refreshScreen() override;
 
 private:

@@ -35,7 +35,7 @@ export HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 cat > "$work/server.pa" << 'PA'
 load-module module-native-protocol-unix
-load-module module-null-sink sink_name=walk rate=44100 channels=2
+load-module module-null-sink sink_name=walk rate=44100 channels=2 norewinds=1
 load-module module-always-sink
 set-default-sink walk
 PA
