@@ -9,9 +9,9 @@
 //   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]
 //
 // RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor. A server hands its monitor
-// nothing while no client plays, so the recording is placed on the walk's clock by the game's first sound, the
-// menu's tune: every delay is measured from the moment the game started a sound, beyond the output's own latency,
-// which the tune shares. Returns 0 when every check holds.
+// nothing while no client plays, so the recording is placed on the walk's clock by the game's first two sounds (the
+// menu's tune, then the zoom that ENTER starts): every delay is what a sound takes beyond one a key starts at once,
+// which already includes the output's own latency. Returns 0 when every check holds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +31,7 @@ constexpr double recordingRate = 44100.0;
 constexpr double soundRate = 22050.0;
 constexpr double updateStepMs = 10.0;
 constexpr double heardCorrelation = 0.8; ///< correlation of loudness with the sound file's that counts as heard
-constexpr double templateMs = 300.0;     ///< the part of a sound file looked for in the recording
+constexpr double templateMs = 200.0;     ///< the part of a sound file looked for in the recording
 constexpr double searchBeforeMs = 100.0;
 constexpr double searchAfterMs = 400.0;
 constexpr int fullScale = 32767;
@@ -173,6 +173,11 @@ Match findSound(const std::vector<double>& heard, double recordingStart, const s
             continue;
         }
         const double correlation = product / std::sqrt(heardVariance * soundVariance);
+        // The earliest place that matches well, at its best within a few milliseconds: a sound that repeats (a
+        // missile at each launch) or resembles a later one must not be taken for that later one.
+        if (best.correlation >= heardCorrelation && static_cast<double>(lag) - (best.time - recordingStart) > 20.0) {
+            break;
+        }
         if (correlation > best.correlation) {
             best.correlation = correlation;
             best.time = recordingStart + static_cast<double>(lag);
@@ -344,16 +349,30 @@ int main(int argc, char** argv)
         }
         return levels;
     };
-    // The recording is placed on the walk's clock by the first sound, looked for in its first seconds.
-    const auto first = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == "sound"; });
-    const Match anchor = first == events.end() ? Match{} : findSound(heard, 0.0, levelsOf(first->what), 0.0, 5000.0);
+    // The recording is placed on the walk's clock by the first sound, looked for in its first seconds, then more
+    // closely by the second, which a key starts at once with a sharp onset: every delay below is what a sound takes
+    // beyond the one a key starts at once (the output's own latency is printed apart).
+    std::vector<const Event*> sounds;
+    for (const Event& e : events) {
+        if (e.kind == "sound") {
+            sounds.push_back(&e);
+        }
+    }
+    const Match anchor = sounds.empty() ? Match{} : findSound(heard, 0.0, levelsOf(sounds[0]->what), 0.0, 5000.0);
     if (anchor.correlation < heardCorrelation) {
         std::printf("FAIL: the game's first sound is not in the recording\n");
         return 1;
     }
-    recording.start = first->time - anchor.time;
+    recording.start = sounds[0]->time - anchor.time;
+    if (sounds.size() > 1) {
+        const Match second = findSound(heard, recording.start, levelsOf(sounds[1]->what),
+                                       sounds[1]->time - searchBeforeMs, sounds[1]->time + searchAfterMs);
+        if (second.correlation >= heardCorrelation) {
+            recording.start -= second.time - sounds[1]->time;
+        }
+    }
 
-    std::printf("Sounds heard (delay from the moment the game started each, beyond the first one's):\n");
+    std::printf("Sounds heard (delay from the moment the game started each, beyond a sound a key starts at once):\n");
     double lastHeard = 0.0;
     for (const Event& e : events) {
         if (e.kind != "sound") {
@@ -374,6 +393,17 @@ int main(int argc, char** argv)
         }
         if (isHeard) {
             lastHeard = match.time;
+        }
+    }
+
+    // From SPACE to the first launch is the game's own timing (the update step and the launch interval).
+    double space = -1.0;
+    for (const Event& e : events) {
+        if (e.kind == "key" && e.what == "SPACE") {
+            space = e.time;
+        } else if (e.kind == "launch" && space >= 0.0) {
+            std::printf("SPACE to the first launch: %.1f ms\n#launch %.1f\n", e.time - space, e.time - space);
+            break;
         }
     }
 

@@ -105,6 +105,21 @@ int WalkEngine::rebuildObjects()
     return ParvoxEngine::rebuildObjects();
 }
 
+void WalkEngine::advanceAllObjects(int time)
+{
+    ParvoxEngine::advanceAllObjects(time);
+    const RunningState* play = runningState();
+    const std::size_t missiles = play->getLiveMissiles().size() + play->getDeadMissiles().size();
+    if (currentState() == play && missiles > missilesSeen) {
+        std::fprintf(timeline, "launch %.3f\n", wallMs());
+        // The first launch of a level starts the missile's sound; later ones restart it.
+        if (missilesSeen == 0) {
+            expectSound("missile.wav");
+        }
+    }
+    missilesSeen = missiles;
+}
+
 void WalkEngine::paintBackgroundSurface()
 {
     const double start = wallMs();

@@ -49,6 +49,8 @@ public:
     void atIterationStart() override;
     /// Notes the menu's tune as it starts with the first screen, then builds the screen as the game does.
     int rebuildObjects() override;
+    /// Advances the game as it does, noting every missile launched.
+    void advanceAllObjects(int time) override;
     /// Paints the background as the game does, noting how long the new screen's picture took.
     void paintBackgroundSurface() override;
     /// Presents as the game does, then notes the frame's time, screen and drawing time.
@@ -70,5 +72,6 @@ private:
     const EngineState* lastFrameScreen = nullptr;
     double lastFrameScreenSince = 0.0;
     bool firstScreenBuilt = false;
+    std::size_t missilesSeen = 0;
     std::string failure;
 };

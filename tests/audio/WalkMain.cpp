@@ -40,7 +40,6 @@ void addWalk(WalkEngine& game)
     });
     game.then("level 1 is played: SPACE held", game.shownFor(game.runningState(), 300), [g] {
         g->pushKey(true, ' ', "SPACE");
-        g->expectSound("missile.wav");
     });
     game.then("SPACE let go, M lays a mine", game.shownFor(game.runningState(), 900), [g] {
         g->pushKey(false, ' ', "SPACE");

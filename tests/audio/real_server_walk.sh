@@ -63,7 +63,12 @@ for i in $(seq "$runs"); do
   parecord --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" &
   recorder_pid=$!
   sleep 0.5
-  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1)
+  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1) &
+  game_pid=$!
+  # The server's own figure for the game's output: the stream's buffer and the sink's latency, during play.
+  sleep 4
+  pactl list sink-inputs > "$work/inputs.txt" 2>&1
+  wait "$game_pid"
   walked=$?
   sleep 1
   kill "$recorder_pid"; wait "$recorder_pid" 2> /dev/null; recorder_pid=
@@ -76,6 +81,8 @@ for i in $(seq "$runs"); do
   [ "$runs" -gt 1 ] && echo "--- walk $i"
   "$bin/parvox_audio_check" "$work/timeline.txt" "$work/recording.raw" "$run/resources" | tee "$work/check$i.txt"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  awk '/Buffer Latency|Sink Latency/ { total += $3 } END { if (total > 0) printf "Output latency reported by the server: %.1f ms\n#latency %.1f\n", total / 1000, total / 1000 }' \
+    "$work/inputs.txt" | tee -a "$work/check$i.txt"
 done
 
 if [ "$runs" -gt 1 ]; then
@@ -83,6 +90,7 @@ if [ "$runs" -gt 1 ]; then
   awk '
     /^#change/ { key = $2; gap[key] = gap[key] " " $3; frame[key] = frame[key] " " $4; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
     FNR == 1 { delete count }
+    /^#latency/ { lat = lat " " $2 }
     /^#sound/ { key = "sound:" $2 "@" (++count[$2]); delay[key] = delay[key] " " $3; if (!(key in sseen)) { sseen[key] = 1; sorder[++m] = key } }
     function median(list,   parts, k, i, j, t) {
       k = split(list, parts, " ")
@@ -95,8 +103,9 @@ if [ "$runs" -gt 1 ]; then
         g = median(gap[order[i]]); f = median(frame[order[i]])
         printf "  %-40s %8.1f ms %6.1f x %8.1f ms %6.1f x\n", order[i], g, g / 10, f, f / 10
       }
-      printf "  %-40s %s\n", "sound", "delay from its start"
+      printf "  %-40s %s\n", "sound", "delay beyond a sound a key starts at once"
       for (i = 1; i <= m; i++) { d = median(delay[sorder[i]]); printf "  %-40s %8.1f ms\n", sorder[i], d }
+      if (lat != "") { l = median(lat); printf "  %-40s %8.1f ms\n", "output latency (server)", l }
     }' "$work"/check*.txt
 fi
 exit $status
