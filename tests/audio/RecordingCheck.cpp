@@ -192,7 +192,8 @@ struct Cut
 {
     double time;
     double silentMs;  ///< how long the silence after it lasts
-    bool resumes;     ///< sound comes back after a short silence: the server ran dry, nothing was stopped
+    bool resumes;     ///< sound comes back within 50 ms: the server ran dry (a stopped sound's cut leaves a longer
+                      ///< silence, since no screen's sound starts loud)
 };
 
 std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingStart)
@@ -425,13 +426,7 @@ int main(int argc, char** argv)
     // dry (a loaded machine starving the audio thread), reported but not the game's doing.
     int clicks = 0;
     int dropouts = 0;
-    for (Cut cut : findCuts(folded, recording.start)) {
-        // Where the game stopped a sound, any cut is the game's.
-        for (const Event& e : events) {
-            if (e.kind == "silence" && std::fabs(e.time - cut.time) < 60.0) {
-                cut.resumes = false;
-            }
-        }
+    for (const Cut& cut : findCuts(folded, recording.start)) {
         const Event* nearest = nullptr;
         for (const Event& e : events) {
             if (e.kind != "frame" && (nearest == nullptr || std::fabs(e.time - cut.time) < std::fabs(nearest->time - cut.time))) {

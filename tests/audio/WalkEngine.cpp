@@ -1,24 +1,15 @@
 #include "WalkEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
 
 #include <SDL.h>
 
-#include "game/ControlsState.h"
-#include "game/HighScoresState.h"
-#include "game/InstructionsState.h"
-#include "game/LoseGameState.h"
-#include "game/PausedState.h"
-#include "game/StartupState.h"
-#include "game/WinGameState.h"
-#include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
+#include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
-#include "transitions/ZoomInFirstState.h"
-#include "transitions/ZoomInState.h"
-#include "transitions/ZoomOutState.h"
 
 WalkEngine::WalkEngine(std::FILE* timeline)
     : timeline(timeline)
@@ -145,23 +136,8 @@ void WalkEngine::refreshScreen()
 
 std::string WalkEngine::screenName(const EngineState* screen) const
 {
-    struct Screen
-    {
-        const EngineState* state;
-        const char* name;
-    };
-    const Screen screens[] = {
-        {startupState(), "menu"},          {instructionsState(), "instructions"},
-        {controlsState(), "controls"},     {levelInstructionsState(), "introduction"},
-        {runningState(), "play"},          {zoomInFirstState(), "zoom-in-first"},
-        {zoomInState(), "zoom-in"},        {zoomOutState(), "zoom-out"},
-        {pausedState(), "pause"},          {highScoresState(), "high-scores"},
-        {winGameState(), "win"},           {loseGameState(), "lose"},
-    };
-    for (const Screen& entry : screens) {
-        if (entry.state == screen) {
-            return entry.name;
-        }
-    }
-    return "none";
+    // One word a screen in the timeline.
+    std::string name = ::screenName(*this, screen);
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return name;
 }
