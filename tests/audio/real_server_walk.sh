@@ -55,6 +55,12 @@ if ! pactl info > /dev/null 2>&1; then
   exit 1
 fi
 
+# The walk measures time: where allowed (as root), it runs ahead of whatever else the machine is busy with.
+priority=()
+if [ "$(id -u)" -eq 0 ]; then
+  priority=(nice -n -10)
+fi
+
 game="$work/game"
 mkdir "$game"
 for item in images resources "Cornerstone Regular.ttf"; do
@@ -69,7 +75,7 @@ for i in $(seq "$runs"); do
   parecord --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" &
   recorder_pid=$!
   sleep 0.5
-  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1) &
+  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "${priority[@]}" "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1) &
   game_pid=$!
   # The server's own figure for the game's output: the stream's buffer and the sink's latency, during play.
   sleep 4
