@@ -65,7 +65,7 @@ void SoundMixer::carryOn()
 
 void SoundMixer::fadeOutAll()
 {
-    if (!open) {
+    if (!open || Mix_Playing(-1) == 0) {
         return;
     }
     for (SoundCue* cue : cues) {
