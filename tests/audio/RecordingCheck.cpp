@@ -99,11 +99,11 @@ std::vector<double> mono(const Recording& recording)
 
 std::vector<double> readSound(const std::string& path)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     std::vector<double> samples;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
         std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), SDL_GetError());
         return samples;
     }
