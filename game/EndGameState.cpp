@@ -14,12 +14,11 @@ constexpr int lastLineStopY = 0;
 EndGameState::EndGameState(ParvoxEngine* engine, const char* soundFile, int timeLimit)
     : EngineState(engine), timeLimit(timeLimit)
 {
-    endSound.load(soundFile);
+    endSound.load(engine->soundMixer(), soundFile);
 }
 
 int EndGameState::populateScreen()
 {
-    endSound.open();
     endSound.play();
     firstUpdateTime = 0;
     showScrollingLines(engine, lines(), linesX, lastLineStopY);

@@ -44,12 +44,11 @@ void drawText(PixelSurface* surface, int x, int y, const std::string& text, int 
 
 HighScoresState::HighScoresState(ParvoxEngine* engine) : EngineState(engine)
 {
-    highScoreSound.load("resources/HighScore.wav");
+    highScoreSound.load(engine->soundMixer(), "resources/HighScore.wav");
 }
 
 void HighScoresState::enter()
 {
-    highScoreSound.open();
     typedInitials.clear();
     cursor = 0;
     pendingScore = engine->score;

@@ -13,12 +13,11 @@ constexpr int lastLineStopY = 600;
 
 InstructionsState::InstructionsState(ParvoxEngine* engine) : EngineState(engine)
 {
-    instructionsSound.load("resources/Instructions.wav");
+    instructionsSound.load(engine->soundMixer(), "resources/Instructions.wav");
 }
 
 int InstructionsState::populateScreen()
 {
-    instructionsSound.open();
     instructionsSound.play();
     showScrollingLines(engine, engine->instructionLines, linesX, lastLineStopY);
     return 0;

@@ -35,22 +35,21 @@ ParvoxEngine::ParvoxEngine()
     // Read when video starts; a class the player set in the environment is kept.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
-    SDL_Init(SDL_INIT_AUDIO);
+    // The audio output was opened by the sound mixer, the first member.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 }
 
 ParvoxEngine::~ParvoxEngine()
 {
-    SDL_CloseAudio();
-    // Only the audio started by the constructor is shut here: video still holds the window, renderer and texture
-    // that the base engine releases after us, and the exit handler shuts SDL down at the end of the process.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Whatever still sounds fades out before the screens release their cues.
+    sounds.fadeOutAll();
     // A zoom leaves its filters on the surfaces; they go with the zoom states, so the surfaces fall back to the
     // clip filter for whatever the base engine still does while it closes down.
     foregroundSurface()->setFilter(static_cast<FilterPoints*>(this));
     backgroundSurface()->setFilter(static_cast<FilterPoints*>(this));
     // The states (current one first, then the last created back to the first), the table and the lines are
-    // released by the members' destructors in their reverse declaration order.
+    // released by the members' destructors in their reverse declaration order; the sound mixer goes last, after
+    // every cue has left its channel, and closes the audio output.
 }
 
 template <typename State>
@@ -142,6 +141,7 @@ void ParvoxEngine::afterObjectsPainted()
 
 void ParvoxEngine::beforeScreenRefresh()
 {
+    sounds.carryOn();
     if (m_currentState) {
         m_currentState->postUpdate();
     }

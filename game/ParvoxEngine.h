@@ -8,6 +8,7 @@
 #include "engine/BaseEngine.h"
 #include "game/FileReplacer.h"
 #include "game/HighScoreEntry.h"
+#include "game/SoundMixer.h"
 
 class EngineState;
 class StartupState;
@@ -68,6 +69,9 @@ public:
     /// Replaces the files through another replacer (one with faults put in); null goes back to the plain one.
     void useFileReplacer(const FileReplacer* other) { replacer = other; }
 
+    /// The one audio output every screen's sounds play through.
+    SoundMixer& soundMixer() { return sounds; }
+
     EngineState* currentState() const { return m_currentState.get(); }
     StartupState* startupState() const { return m_startupState.get(); }
     InstructionsState* instructionsState() const { return m_instructionsState.get(); }
@@ -103,7 +107,7 @@ public:
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.
     void afterObjectsPainted() override;
-    /// Gives the current state its end-of-iteration check.
+    /// Lets the sounds carry on, then gives the current state its end-of-iteration check.
     void beforeScreenRefresh() override;
     /// Clears every display object, then lets the current state populate the screen.
     int rebuildObjects() override;
@@ -120,6 +124,7 @@ private:
     void makeCurrent(const std::shared_ptr<State>& state);
     bool isInPlay() const;
 
+    SoundMixer sounds; ///< first member: opened before the states load their sounds, closed after they are gone
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;
     std::shared_ptr<ControlsState> m_controlsState;

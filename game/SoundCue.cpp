@@ -1,64 +1,150 @@
 #include "game/SoundCue.h"
 
-SoundCue::SoundCue()
-{
-    SDL_zero(spec);
-}
+#include <SDL.h>
+
+#include "game/SoundMixer.h"
 
 SoundCue::~SoundCue()
 {
     release();
 }
 
-void SoundCue::load(const char* path)
+void SoundCue::load(SoundMixer& mixer, const char* path)
 {
     release();
-    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    // A failed load leaves buffer null and length 0, so queuing the cue plays nothing.
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length) == nullptr) {
-        buffer = nullptr;
-        length = 0;
+    if (!mixer.isOpen()) {
+        return;
     }
-}
-
-void SoundCue::open()
-{
-    // A device still open from an earlier visit would otherwise be lost and never closed.
-    closeDevice();
-    device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    // A failed load leaves the cue without a sound, so playing it does nothing.
+    chunk.reset(Mix_LoadWAV(path));
+    if (!chunk) {
+        return;
+    }
+    this->mixer = &mixer;
+    m_channel = mixer.addChannel(this);
 }
 
 void SoundCue::play()
 {
-    SDL_QueueAudio(device, buffer, length);
-    SDL_PauseAudioDevice(device, 0);
+    if (!chunk) {
+        return;
+    }
+    if (fading) {
+        restartAfterFade = true;
+    } else if (Mix_Playing(m_channel) != 0) {
+        ++waiting;
+    } else {
+        startNow();
+    }
 }
 
 void SoundCue::restart()
 {
-    SDL_ClearQueuedAudio(device);
-    play();
+    if (!chunk) {
+        return;
+    }
+    waiting = 0;
+    if (!fading && Mix_Playing(m_channel) != 0) {
+        beginFade();
+    }
+    if (fading) {
+        restartAfterFade = true;
+    } else {
+        startNow();
+    }
 }
 
 void SoundCue::stop()
 {
-    SDL_ClearQueuedAudio(device);
-    closeDevice();
+    waiting = 0;
+    restartAfterFade = false;
+    if (chunk && !fading && Mix_Playing(m_channel) != 0) {
+        beginFade();
+    }
 }
 
 void SoundCue::release()
 {
-    closeDevice();
-    SDL_FreeWAV(buffer);
-    buffer = nullptr;
-    length = 0;
+    if (mixer != nullptr) {
+        // Halting also removes the fade from the channel, so the audio thread no longer refers to this cue.
+        mixer->removeChannel(m_channel);
+    }
+    chunk.reset();
+    mixer = nullptr;
+    m_channel = -1;
+    waiting = 0;
+    restartAfterFade = false;
+    fading = false;
 }
 
-void SoundCue::closeDevice()
+void SoundCue::carryOn()
 {
-    // Device ids are reused by SDL: closing one we no longer own could silence another screen's sound.
-    if (device != 0) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
+    if (!chunk) {
+        return;
+    }
+    if (fading) {
+        if (!faded.load() && Mix_Playing(m_channel) != 0) {
+            return;
+        }
+        // The fade has reached silence: halting now cuts nothing a player could hear.
+        Mix_HaltChannel(m_channel);
+        fading = false;
+        if (restartAfterFade) {
+            restartAfterFade = false;
+            startNow();
+        }
+        return;
+    }
+    if (waiting > 0 && Mix_Playing(m_channel) == 0) {
+        --waiting;
+        startNow();
+    }
+}
+
+bool SoundCue::isPlaying() const
+{
+    if (!chunk) {
+        return false;
+    }
+    return restartAfterFade || waiting > 0 || (!fading && Mix_Playing(m_channel) != 0);
+}
+
+void SoundCue::startNow()
+{
+    if (Mix_PlayChannel(m_channel, chunk.get(), 0) == m_channel) {
+        ++starts;
+    }
+}
+
+void SoundCue::beginFade()
+{
+    fadeDone = 0;
+    faded.store(false);
+    // Registering takes the audio lock, so the audio thread sees the reset fade before it first applies it.
+    if (Mix_RegisterEffect(m_channel, &SoundCue::applyFade, nullptr, this) != 0) {
+        fading = true;
+    } else {
+        Mix_HaltChannel(m_channel);
+    }
+}
+
+void SoundCue::applyFade(int /*channel*/, void* stream, int length, void* cue)
+{
+    auto* self = static_cast<SoundCue*>(cue);
+    auto* samples = static_cast<Sint16*>(stream);
+    // The mixer's format is fixed at 16-bit stereo.
+    const int frames = length / static_cast<int>(2 * sizeof(Sint16));
+    for (int frame = 0; frame < frames; ++frame) {
+        const int done = self->fadeDone;
+        const float gain =
+            done < SoundMixer::fadeFrames ? 1.0f - static_cast<float>(done + 1) / SoundMixer::fadeFrames : 0.0f;
+        samples[2 * frame] = static_cast<Sint16>(samples[2 * frame] * gain);
+        samples[2 * frame + 1] = static_cast<Sint16>(samples[2 * frame + 1] * gain);
+        if (done < SoundMixer::fadeFrames) {
+            self->fadeDone = done + 1;
+        }
+    }
+    if (self->fadeDone >= SoundMixer::fadeFrames) {
+        self->faded.store(true);
     }
 }

@@ -1,43 +1,70 @@
 #pragma once
 
-#include <cstdint>
+#include <atomic>
+#include <memory>
 
-#include <SDL.h>
+#include <SDL_mixer.h>
 
-/// One WAV sound decoded once and played whole on an audio device of its own, through SDL's queued audio.
-/// A cue whose file did not load holds no data and plays nothing.
+class SoundMixer;
+
+/// One WAV sound decoded once and played whole on a mixer channel of its own.
+/// Stopping fades it out over a few milliseconds; starting again waits for that fade, never for the device.
+/// A cue whose file did not load, or that has no audio output, holds no sound and plays nothing.
 class SoundCue
 {
 public:
-    SoundCue();
-    /// Closes the device and frees the decoded sound.
+    SoundCue() = default;
+    /// Silences the channel and frees the decoded sound.
     ~SoundCue();
 
     SoundCue(const SoundCue&) = delete;
     SoundCue& operator=(const SoundCue&) = delete;
 
-    /// Decodes the WAV file at path; a missing or unreadable file leaves the cue empty.
-    void load(const char* path);
-    /// Opens a fresh playback device in the sound's own format (paused until play).
-    void open();
-    /// Queues the whole sound and starts the device.
+    /// Decodes the WAV file at path for the mixer's output and takes a channel of the mixer; a missing or
+    /// unreadable file leaves the cue empty.
+    void load(SoundMixer& mixer, const char* path);
+    /// Starts the sound from its beginning; while it still sounds, it plays once more after it ends.
     void play();
-    /// Clears what is still queued and plays the sound again from its beginning.
+    /// Starts the sound again from its beginning, even while it is still playing (the old one fades out first)
+    /// and drops the plays waiting after it.
     void restart();
-    /// Cuts the sound and closes the device.
+    /// Fades the sound out and drops the plays waiting after it; never blocks.
     void stop();
-    /// Closes the device and frees the decoded sound; the cue is empty afterwards.
+    /// Silences the channel and frees the decoded sound; the cue is empty afterwards.
     void release();
+    /// Once per main-loop iteration: ends a finished fade, then starts what waited for it or for the last play.
+    void carryOn();
 
-    bool hasSound() const { return buffer != nullptr; }
-    std::uint32_t byteLength() const { return length; }
-    SDL_AudioDeviceID deviceId() const { return device; }
+    bool hasSound() const { return chunk != nullptr; }
+    /// The cue is sounding, or about to start from its beginning; false once it is stopped or has ended.
+    bool isPlaying() const;
+    /// The cue is fading out after a stop or before a restart.
+    bool isFading() const { return fading; }
+    /// The mixer channel, -1 without one.
+    int channel() const { return m_channel; }
+    /// How many times the sound has been started from its beginning on its channel.
+    int startCount() const { return starts; }
+    /// Plays waiting for the current one to end.
+    int waitingPlays() const { return waiting; }
 
 private:
-    void closeDevice();
+    struct ChunkDeleter
+    {
+        void operator()(Mix_Chunk* sound) const { Mix_FreeChunk(sound); }
+    };
 
-    SDL_AudioSpec spec;
-    std::uint32_t length = 0;
-    std::uint8_t* buffer = nullptr; ///< owned, freed with SDL_FreeWAV
-    SDL_AudioDeviceID device = 0;   ///< 0 while no device is open
+    /// Runs on the audio thread: lowers the channel's samples to silence over the fade, then keeps it silent.
+    static void applyFade(int channel, void* stream, int length, void* cue);
+    void startNow();
+    void beginFade();
+
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    SoundMixer* mixer = nullptr;
+    int m_channel = -1;
+    int waiting = 0;            ///< plays to start one after the other when the current one ends
+    bool restartAfterFade = false;
+    bool fading = false;
+    int starts = 0;
+    int fadeDone = 0;               ///< frames of the fade applied; touched by the audio thread while fading
+    std::atomic<bool> faded{false}; ///< set by the audio thread when the fade has reached silence
 };

@@ -73,12 +73,11 @@ StartupState::StartupState(ParvoxEngine* engine)
     : EngineState(engine), rotator(fullTurn), lastUpdateTime(engine->getCurrentTick())
 {
     logoImage = ImageManager::loadImagebyURL("images/cv1.png", true);
-    startupSound.load("resources/startup.wav");
+    startupSound.load(engine->soundMixer(), "resources/startup.wav");
 }
 
 int StartupState::populateScreen()
 {
-    startupSound.open();
     startupSound.play();
     loadNotice.clear();
     engine->clearObjectSlots(true);
@@ -135,7 +134,6 @@ void StartupState::keyDown(int keyCode)
     case keyL:
         startupSound.stop();
         if (!engine->loadSavedGame()) {
-            startupSound.open();
             startupSound.play();
             showLoadRefusal();
         }

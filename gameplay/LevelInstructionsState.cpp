@@ -90,7 +90,7 @@ constexpr LevelScreen levelScreens[LevelInstructionsState::levelCount] = {
 LevelInstructionsState::LevelInstructionsState(ParvoxEngine* engine) : EngineState(engine)
 {
     for (int level = 0; level < levelCount; ++level) {
-        levelSounds[level].load(levelSoundFiles[level]);
+        levelSounds[level].load(engine->soundMixer(), levelSoundFiles[level]);
     }
 }
 
@@ -105,9 +105,6 @@ LevelInstructionsState::~LevelInstructionsState()
 void LevelInstructionsState::setLevel(int level)
 {
     levelIndex = level;
-    if (hasLevel()) {
-        levelSounds[levelIndex].open();
-    }
 }
 
 int LevelInstructionsState::populateScreen()

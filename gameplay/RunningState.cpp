@@ -51,10 +51,10 @@ RunningState::RunningState(ParvoxEngine* engine)
       thrustShip(
           std::make_unique<Ship>(this, engine, thrustShipImage, shipStartX, shipStartY, true, 0, false, true, false))
 {
-    missileSound.load(missileSoundFile);
-    popSound.load(popSoundFile);
-    explosionSound.load(explosionSoundFile);
-    mineDropSound.load(mineDropSoundFile);
+    missileSound.load(engine->soundMixer(), missileSoundFile);
+    popSound.load(engine->soundMixer(), popSoundFile);
+    explosionSound.load(engine->soundMixer(), explosionSoundFile);
+    mineDropSound.load(engine->soundMixer(), mineDropSoundFile);
 }
 
 RunningState::~RunningState()
@@ -73,7 +73,6 @@ RunningState::~RunningState()
 
 void RunningState::startLevel(int level)
 {
-    openAllSounds();
     resetShip();
     levelIndex = std::clamp(level, 0, levelCount - 1);
     score = static_cast<int>(engine->score);
@@ -186,14 +185,6 @@ void RunningState::endGame()
     clearObjects();
     stopAllSounds();
     engine->goToLoseGame();
-}
-
-void RunningState::openAllSounds()
-{
-    missileSound.open();
-    popSound.open();
-    explosionSound.open();
-    mineDropSound.open();
 }
 
 void RunningState::stopAllSounds()

@@ -65,7 +65,7 @@ public:
     void resetShip();
     /// Empties the field: deletes every virus, missile and mine and empties the engine's object list.
     void clearObjects();
-    void openAllSounds();
+    /// Fades out the four sounds of level play.
     void stopAllSounds();
     /// Makes count viruses for the current level and puts them on the field.
     void spawnViruses(int count);

@@ -110,7 +110,6 @@ void RunningState::emptyFieldForLoad(bool duringPlay)
     }
     engine->clearObjectSlots(true);
     engine->emptyObjectSlots();
-    openAllSounds();
 }
 
 void RunningState::rebuildFrom(const SavedGame& saved)

@@ -2,26 +2,34 @@
 # Builds a Release build folder and runs every benchmark of bench/, then prints each frame benchmark
 # (BM_Frame*) beside the floor, BM_FrameFloor: one empty frame's copy, texture upload and present.
 #
-#   scripts/bench.sh [--build-dir DIR] [--callgrind]
+#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS]
 #
 # --build-dir DIR  build folder under the project root (default: build, or $PARVOX_BENCH_BUILD)
 # --callgrind      also run each frame once under callgrind and print its instruction count and
 #                  ratio to the floor's count (repeatable on a busy machine); the profiles stay in
 #                  DIR/callgrind/ for callgrind_annotate
+# --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
+#                  median of each screen change's longest frame gap and key-to-first-frame time (as
+#                  ratios to the 10 ms update step) and of each sound's delay in the recording
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PARVOX_BENCH_BUILD:-build}
 callgrind=no
+sound_runs=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) dir=$2; shift 2 ;;
     --callgrind) callgrind=yes; shift ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    --sound) sound_runs=$2; shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 
 "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
+if [ -n "$sound_runs" ]; then
+  exec "$root/tests/audio/real_server_walk.sh" "$root/$dir/tests/audio" "$root/$dir/run" "$sound_runs"
+fi
 bench="$root/$dir/bench/parvox_bench"
 if [ ! -x "$bench" ]; then
   echo "No benchmark program was built: is Google Benchmark (libbenchmark-dev) installed?" >&2

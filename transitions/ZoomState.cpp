@@ -11,7 +11,7 @@ ZoomState::ZoomState(ParvoxEngine* engine, const char* soundFile)
       zoomScaling(1, 1, 1, 1, static_cast<FilterPoints*>(engine)),
       zoomTranslation(0, 0, &zoomScaling)
 {
-    zoomSound.load(soundFile);
+    zoomSound.load(engine->soundMixer(), soundFile);
 }
 
 std::string ZoomState::levelPictureName(int level)
@@ -62,7 +62,6 @@ void ZoomState::zoomOutStep()
 
 void ZoomState::showPicture(const std::string& fileName)
 {
-    zoomSound.open();
     zoomSound.play();
     // The chain is left installed afterwards: at factor 1 with no offset it draws exactly like the clip filter.
     engine->backgroundSurface()->setFilter(&zoomTranslation);

@@ -18,6 +18,7 @@
 #include "game/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
+#include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/Virus.h"
@@ -70,26 +71,7 @@ void ScriptedEngine::frameDrawEnd()
 
 std::string ScriptedEngine::screenName() const
 {
-    const EngineState* current = currentState();
-    struct Screen
-    {
-        const EngineState* state;
-        const char* name;
-    };
-    const Screen screens[] = {
-        {startupState(), "start-up menu"},   {instructionsState(), "instructions"},
-        {controlsState(), "controls"},       {levelInstructionsState(), "level introduction"},
-        {runningState(), "level play"},      {zoomInFirstState(), "first zoom-in"},
-        {zoomInState(), "zoom-in"},          {zoomOutState(), "zoom-out"},
-        {pausedState(), "pause screen"},     {highScoresState(), "high-score screen"},
-        {winGameState(), "win screen"},      {loseGameState(), "lose screen"},
-    };
-    for (const Screen& screen : screens) {
-        if (screen.state == current) {
-            return screen.name;
-        }
-    }
-    return "no screen";
+    return ::screenName(*this, currentState());
 }
 
 std::string PlaythroughTest::levelPicture(int level)

@@ -74,7 +74,7 @@ TEST_P(EndGameStateTest, LinesScrollUpFromBelowBehindTheBanner)
     }
     EXPECT_NE(dynamic_cast<GameImageObject*>(engine->getObjectAt(2)), nullptr);
     EXPECT_EQ(backgroundColour(500, 400), 0);
-    EXPECT_GT(SDL_GetQueuedAudioSize(screen()->sound().deviceId()), 0u);
+    EXPECT_TRUE(screen()->sound().isPlaying());
 
     // Left alone long enough (the screen's own timer aside), both lines climb to the top and stop there.
     for (int time = 3000; time < 3000 + 900 * 35; time += 35) {
@@ -94,7 +94,7 @@ TEST_P(EndGameStateTest, LeavesOnItsOwnOnlyAfterItsTime)
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(screen()));
     iterateAt(2000 + GetParam().timeLimit + 10);
     EXPECT_EQ(engine->currentState(), nextScreen());
-    EXPECT_EQ(screen()->sound().deviceId(), 0u);
+    EXPECT_FALSE(screen()->sound().isPlaying());
     // Only the win path reaches the high-score screen with the score.
     EXPECT_EQ(engine->score, GetParam().win ? 300u : 0u);
 }
@@ -107,10 +107,10 @@ TEST_P(EndGameStateTest, EnterLeavesAtOnceAndOtherKeysDoNothing)
         pressKey(key);
         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(screen()));
     }
-    ASSERT_NE(screen()->sound().deviceId(), 0u);
+    ASSERT_TRUE(screen()->sound().isPlaying());
     pressKey(keyEnter);
     EXPECT_EQ(engine->currentState(), nextScreen());
-    EXPECT_EQ(screen()->sound().deviceId(), 0u);
+    EXPECT_FALSE(screen()->sound().isPlaying());
 }
 
 TEST_P(EndGameStateTest, EmptyTextShowsOnlyTheBannerAndStillTimesOut)

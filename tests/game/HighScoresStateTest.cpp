@@ -69,9 +69,8 @@ TEST_P(HighScoresEntryRowTest, OffersTheRowWhereTheScoreWillGo)
         }
     }
     // The tune plays only for a new entry.
-    const SDL_AudioDeviceID device = screen->sound().deviceId();
-    ASSERT_NE(device, 0u);
-    EXPECT_EQ(SDL_GetQueuedAudioSize(device) > 0, c.entryRowY != 0);
+    EXPECT_EQ(screen->sound().isPlaying(), c.entryRowY != 0);
+    EXPECT_EQ(screen->sound().startCount(), c.entryRowY != 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +117,7 @@ TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "AZ 500\n");
     EXPECT_EQ(engine->score, 0u);
-    EXPECT_EQ(screen->sound().deviceId(), 0u);
+    EXPECT_FALSE(screen->sound().isPlaying());
 }
 
 struct ArrowEditCase

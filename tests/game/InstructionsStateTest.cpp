@@ -42,7 +42,7 @@ TEST_F(InstructionsStateTest, LinesStartBelowTheBottomEdgeUnderTheBanner)
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getDrawLeft(), 0);
     EXPECT_EQ(banner->getDrawTop(), 0);
-    EXPECT_NE(SDL_GetQueuedAudioSize(engine->instructionsState()->sound().deviceId()), 0u);
+    EXPECT_TRUE(engine->instructionsState()->sound().isPlaying());
 }
 
 TEST_F(InstructionsStateTest, OnlyLineStopsAtSixHundredAndTopLinesGoOn)
@@ -93,12 +93,14 @@ TEST_F(InstructionsStateTest, LeavingAndComingBackStartsTheLinesAgain)
     }
     pressKey(keyEnter);
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
-    EXPECT_EQ(engine->instructionsState()->sound().deviceId(), 0u);
+    EXPECT_FALSE(engine->instructionsState()->sound().isPlaying());
     EXPECT_EQ(engine->getObjectCount(), 7);
 
     pressKey('i');
     EXPECT_EQ(lineAt(*engine, 0)->getTextY(), 768);
-    EXPECT_NE(engine->instructionsState()->sound().deviceId(), 0u);
+    EXPECT_TRUE(engine->instructionsState()->sound().isPlaying());
+    EXPECT_TRUE(carryOnSoundsUntil([&] { return engine->instructionsState()->sound().startCount() == 2; }))
+        << "every visit starts the sound again from its beginning";
 }
 
 } // namespace

@@ -1,21 +1,26 @@
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "game/SoundCue.h"
+#include "game/SoundMixer.h"
 
 namespace {
 
 constexpr int sampleRate = 22050;
-constexpr int sampleCount = 22050; // one second, mono, 16-bit
 
 void writeLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
 {
@@ -24,11 +29,11 @@ void writeLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
     }
 }
 
-/// A one-second 16-bit mono tone.
-void writeToneWav(const std::string& path)
+/// A 16-bit mono WAV of sampleCount samples given by sample(i).
+void writeWav(const std::string& path, int sampleCount, const std::function<std::int16_t(int)>& sample)
 {
     std::ofstream out(path, std::ios::binary);
-    const std::uint32_t dataBytes = sampleCount * 2;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(sampleCount) * 2;
     out.write("RIFF", 4);
     writeLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
@@ -42,101 +47,269 @@ void writeToneWav(const std::string& path)
     out.write("data", 4);
     writeLittleEndian(out, dataBytes, 4);
     for (int i = 0; i < sampleCount; ++i) {
-        writeLittleEndian(out, static_cast<std::uint16_t>((i % 50 < 25) ? 8000 : -8000), 2);
+        writeLittleEndian(out, static_cast<std::uint16_t>(sample(i)), 2);
     }
 }
+
+/// Everything the mixer hands to the output, captured on the audio thread.
+struct OutputCapture
+{
+    std::mutex lock;
+    std::vector<Sint16> samples;
+
+    static void collect(void* self, Uint8* stream, int length)
+    {
+        auto* capture = static_cast<OutputCapture*>(self);
+        const auto* data = reinterpret_cast<const Sint16*>(stream);
+        std::lock_guard<std::mutex> guard(capture->lock);
+        capture->samples.insert(capture->samples.end(), data, data + length / 2);
+    }
+    std::vector<Sint16> taken()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return samples;
+    }
+};
 
 class SoundCueTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        wavPath = (std::filesystem::temp_directory_path() / ("parvox-cue-" + std::to_string(::getpid()) + ".wav"))
-                      .string();
-        writeToneWav(wavPath);
+        const std::string stem = "parvox-cue-" + std::to_string(::getpid());
+        const auto temp = std::filesystem::temp_directory_path();
+        tonePath = (temp / (stem + "-tone.wav")).string();
+        shortPath = (temp / (stem + "-short.wav")).string();
+        levelPath = (temp / (stem + "-level.wav")).string();
+        loudPath = (temp / (stem + "-loud.wav")).string();
+        // One second of a square wave; a tenth of a second of it; one second at a steady level; full scale.
+        writeWav(tonePath, sampleRate, [](int i) { return static_cast<std::int16_t>(i % 50 < 25 ? 8000 : -8000); });
+        writeWav(shortPath, sampleRate / 10, [](int i) { return static_cast<std::int16_t>(i % 50 < 25 ? 8000 : -8000); });
+        writeWav(levelPath, sampleRate, [](int) { return static_cast<std::int16_t>(16000); });
+        writeWav(loudPath, sampleRate, [](int) { return static_cast<std::int16_t>(32767); });
+        mixer = std::make_unique<SoundMixer>();
+        ASSERT_TRUE(mixer->isOpen()) << SDL_GetError();
     }
     void TearDown() override
     {
-        std::filesystem::remove(wavPath);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (mixer && mixer->isOpen()) {
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        mixer.reset();
+        for (const std::string& path : {tonePath, shortPath, levelPath, loudPath}) {
+            std::filesystem::remove(path);
+        }
     }
 
-    std::string wavPath;
+    /// Runs the main loop's share of the sound work until done holds or two seconds have passed.
+    bool carryOnUntil(const std::function<bool()>& done)
+    {
+        const Uint32 start = SDL_GetTicks();
+        while (!done()) {
+            if (SDL_GetTicks() - start > 2000) {
+                return false;
+            }
+            mixer->carryOn();
+            SDL_Delay(1);
+        }
+        return true;
+    }
+
+    std::string tonePath;
+    std::string shortPath;
+    std::string levelPath;
+    std::string loudPath;
+    std::unique_ptr<SoundMixer> mixer;
 };
 
-TEST_F(SoundCueTest, PlayQueuesTheWholeSoundAndStopCutsIt)
+TEST_F(SoundCueTest, EachCuePlaysOnAChannelOfItsOwn)
+{
+    SoundCue first;
+    SoundCue second;
+    first.load(*mixer, tonePath.c_str());
+    second.load(*mixer, tonePath.c_str());
+    ASSERT_TRUE(first.hasSound());
+    ASSERT_GE(first.channel(), 0);
+    ASSERT_GE(second.channel(), 0);
+    EXPECT_NE(first.channel(), second.channel());
+    EXPECT_EQ(Mix_Volume(first.channel(), -1), SoundMixer::cueVolume);
+
+    first.play();
+    EXPECT_TRUE(first.isPlaying());
+    EXPECT_NE(Mix_Playing(first.channel()), 0);
+    EXPECT_EQ(first.startCount(), 1);
+    EXPECT_FALSE(second.isPlaying());
+    second.play();
+    EXPECT_TRUE(first.isPlaying()) << "a second cue never takes the first one's output";
+    EXPECT_TRUE(second.isPlaying());
+}
+
+TEST_F(SoundCueTest, StopFadesOutAtOnceAndTheChannelFallsSilentSoonAfter)
 {
     SoundCue cue;
-    cue.load(wavPath.c_str());
-    ASSERT_TRUE(cue.hasSound());
-    EXPECT_EQ(cue.byteLength(), static_cast<std::uint32_t>(sampleCount * 2));
-
-    cue.open();
-    const SDL_AudioDeviceID device = cue.deviceId();
-    ASSERT_NE(device, 0u) << SDL_GetError();
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PAUSED);
+    cue.load(*mixer, tonePath.c_str());
     cue.play();
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
-    EXPECT_GT(SDL_GetQueuedAudioSize(device), 0u);
-
-    cue.restart(); // from the beginning again: never more than one copy queued
-    EXPECT_LE(SDL_GetQueuedAudioSize(device), cue.byteLength());
-    EXPECT_GT(SDL_GetQueuedAudioSize(device), 0u);
-
     cue.stop();
-    EXPECT_EQ(cue.deviceId(), 0u);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
+    EXPECT_FALSE(cue.isPlaying());
+    EXPECT_TRUE(cue.isFading());
+    EXPECT_TRUE(carryOnUntil([&] { return Mix_Playing(cue.channel()) == 0; }));
+    EXPECT_FALSE(cue.isFading());
     EXPECT_TRUE(cue.hasSound()) << "the decoded sound stays for the next visit";
+
+    cue.play(); // the next visit starts from the beginning
+    EXPECT_TRUE(cue.isPlaying());
+    EXPECT_EQ(cue.startCount(), 2);
+}
+
+TEST_F(SoundCueTest, TheFadeLowersTheSoundToSilenceWithoutAStep)
+{
+    OutputCapture capture;
+    SoundCue cue;
+    cue.load(*mixer, levelPath.c_str());
+    Mix_SetPostMix(&OutputCapture::collect, &capture);
+    cue.play();
+    // Two buffers for the sound's own start to settle, two more at its steady level, then the stop.
+    const std::size_t settled = 2u * 2u * SoundMixer::bufferFrames;
+    ASSERT_TRUE(carryOnUntil([&] { return capture.taken().size() > 2u * settled; }));
+    cue.stop();
+    ASSERT_TRUE(carryOnUntil([&] { return Mix_Playing(cue.channel()) == 0; }));
+    Mix_SetPostMix(nullptr, nullptr);
+
+    const std::vector<Sint16> all = capture.taken();
+    const std::vector<Sint16> heard(all.begin() + static_cast<long>(settled), all.end());
+    ASSERT_FALSE(heard.empty());
+    const int level = heard.front();
+    EXPECT_GT(level, 1000);
+    EXPECT_EQ(heard.back(), 0);
+    // A cut would drop the whole level between two samples; the fade takes it down in small steps.
+    int largestStep = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        largestStep = std::max(largestStep, std::abs(heard[i] - heard[i - 1]));
+    }
+    EXPECT_LE(largestStep, 2 * level / SoundMixer::fadeFrames + 2);
+}
+
+TEST_F(SoundCueTest, FourCuesAtFullScaleNeverClip)
+{
+    OutputCapture capture;
+    SoundCue cues[4];
+    for (SoundCue& cue : cues) {
+        cue.load(*mixer, loudPath.c_str());
+    }
+    Mix_SetPostMix(&OutputCapture::collect, &capture);
+    for (SoundCue& cue : cues) {
+        cue.play();
+    }
+    ASSERT_TRUE(carryOnUntil([&] { return capture.taken().size() > 8u * SoundMixer::bufferFrames; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    const std::vector<Sint16> heard = capture.taken();
+    const auto loudest = std::max_element(heard.begin(), heard.end());
+    ASSERT_NE(loudest, heard.end());
+    EXPECT_GT(*loudest, 30000) << "all four were mixed";
+    EXPECT_LT(*loudest, 32767);
+}
+
+TEST_F(SoundCueTest, RestartFadesTheSoundThenStartsItFromTheBeginning)
+{
+    SoundCue cue;
+    cue.load(*mixer, tonePath.c_str());
+    cue.restart(); // not playing yet: starts at once
+    EXPECT_EQ(cue.startCount(), 1);
+    cue.restart();
+    EXPECT_TRUE(cue.isPlaying());
+    EXPECT_TRUE(cue.isFading());
+    EXPECT_EQ(cue.startCount(), 1) << "the old sound fades out before the new one starts";
+    EXPECT_TRUE(carryOnUntil([&] { return cue.startCount() == 2; }));
+    EXPECT_FALSE(cue.isFading());
+    EXPECT_NE(Mix_Playing(cue.channel()), 0);
+}
+
+TEST_F(SoundCueTest, PlayWhilePlayingQueuesTheSoundAfterItAndRestartDropsTheQueue)
+{
+    SoundCue cue;
+    cue.load(*mixer, shortPath.c_str());
+    cue.play();
+    cue.play();
+    cue.play();
+    EXPECT_EQ(cue.startCount(), 1);
+    EXPECT_EQ(cue.waitingPlays(), 2);
+    EXPECT_TRUE(carryOnUntil([&] { return cue.startCount() == 2; }));
+    EXPECT_EQ(cue.waitingPlays(), 1);
+    cue.restart();
+    EXPECT_EQ(cue.waitingPlays(), 0);
+    EXPECT_TRUE(carryOnUntil([&] { return cue.startCount() == 3; }));
+    EXPECT_TRUE(carryOnUntil([&] { return !cue.isPlaying(); })) << "the queued play was dropped";
+    EXPECT_EQ(cue.startCount(), 3);
+}
+
+TEST_F(SoundCueTest, StopThenPlayStartsAgainOnceTheFadeIsOver)
+{
+    // The menu's tune after a failed load: stopped, then played again from its beginning.
+    SoundCue cue;
+    cue.load(*mixer, tonePath.c_str());
+    cue.play();
+    cue.stop();
+    cue.play();
+    EXPECT_TRUE(cue.isPlaying());
+    EXPECT_TRUE(carryOnUntil([&] { return cue.startCount() == 2; }));
+    EXPECT_FALSE(cue.isFading());
 }
 
 TEST_F(SoundCueTest, MissingFileGivesASilentCue)
 {
     SoundCue cue;
-    cue.load("no such sound.wav");
+    cue.load(*mixer, "no such sound.wav");
     EXPECT_FALSE(cue.hasSound());
-    EXPECT_EQ(cue.byteLength(), 0u);
-    cue.open();
+    EXPECT_EQ(cue.channel(), -1);
     cue.play();
-    if (cue.deviceId() != 0) {
-        EXPECT_EQ(SDL_GetQueuedAudioSize(cue.deviceId()), 0u);
-    }
     cue.restart();
+    EXPECT_FALSE(cue.isPlaying());
+    EXPECT_EQ(cue.startCount(), 0);
     cue.stop();
     cue.release();
     EXPECT_FALSE(cue.hasSound());
 }
 
-TEST_F(SoundCueTest, StoppedCueNeverClosesADeviceItNoLongerOwns)
+TEST_F(SoundCueTest, ReleasedOrDestroyedCueSilencesItsChannelOnly)
 {
-    SoundCue first;
-    SoundCue second;
-    first.load(wavPath.c_str());
-    second.load(wavPath.c_str());
-    first.open();
-    first.stop();
-    second.open(); // may well be given the id the first one had
-    second.play();
-    const SDL_AudioDeviceID device = second.deviceId();
-    ASSERT_NE(device, 0u);
-
-    first.stop();
-    first.release();
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    SoundCue kept;
+    kept.load(*mixer, tonePath.c_str());
+    kept.play();
+    int channel = -1;
+    {
+        SoundCue gone;
+        gone.load(*mixer, tonePath.c_str());
+        gone.play();
+        channel = gone.channel();
+        gone.stop(); // destroyed while its fade is under way
+    }
+    EXPECT_EQ(Mix_Playing(channel), 0);
+    mixer->carryOn();
+    EXPECT_TRUE(kept.isPlaying());
+    kept.release();
+    EXPECT_FALSE(kept.hasSound());
+    EXPECT_FALSE(kept.isPlaying());
 }
 
-TEST_F(SoundCueTest, DestructionClosesItsDevice)
+TEST(SoundMixerWithoutOutputTest, TheGameRunsSilentlyAfterOneLineOnStandardError)
 {
-    SDL_AudioDeviceID device = 0;
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string restore = previous != nullptr ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
     {
+        SoundMixer mixer;
+        EXPECT_FALSE(mixer.isOpen());
         SoundCue cue;
-        cue.load(wavPath.c_str());
-        cue.open();
+        cue.load(mixer, "no such sound.wav");
         cue.play();
-        device = cue.deviceId();
-        ASSERT_NE(device, 0u);
+        EXPECT_FALSE(cue.isPlaying());
+        mixer.carryOn();
     }
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("No sound"), std::string::npos) << printed;
 }
 
 } // namespace

@@ -52,8 +52,8 @@ TEST_F(StartupStateTest, OpensWithBannerLabelsGlowingKeysAndTune)
     EXPECT_EQ(countColour(false, 0xFFFFFF, 0, 335, 300, 380), 0);
 
     const SoundCue& tune = engine->startupState()->sound();
-    ASSERT_NE(tune.deviceId(), 0u);
-    EXPECT_GT(SDL_GetQueuedAudioSize(tune.deviceId()), 0u);
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_EQ(tune.startCount(), 1);
 }
 
 struct MenuKeyCase
@@ -78,7 +78,7 @@ TEST_P(StartupMenuKeyTest, ClosesTheMenuAndOpensItsScreen)
     startGame();
     pressKey(GetParam().key);
     EXPECT_EQ(engine->currentState(), GetParam().target(*engine));
-    EXPECT_EQ(engine->startupState()->sound().deviceId(), 0u) << "the tune must stop when the menu closes";
+    EXPECT_FALSE(engine->startupState()->sound().isPlaying()) << "the tune must stop when the menu closes";
     for (DisplayableObject* object : objectsOf(*engine)) {
         EXPECT_EQ(dynamic_cast<GlowingTextObject*>(object), nullptr) << "a menu key survived";
     }
@@ -99,7 +99,7 @@ TEST_F(StartupStateTest, EscapeEndsTheGameWithStatusZero)
     pressKey(keyEscape);
     EXPECT_EQ(engine->getExitCode(), 0);
     EXPECT_EQ(engine->getObjectCount(), 0);
-    EXPECT_EQ(engine->startupState()->sound().deviceId(), 0u);
+    EXPECT_FALSE(engine->startupState()->sound().isPlaying());
 }
 
 class StartupLoadKeyTest : public GameTest, public ::testing::WithParamInterface<bool>
@@ -120,9 +120,12 @@ TEST_P(StartupLoadKeyTest, WithoutSavedGameKeepsTheMenuAndRestartsTheTune)
     pressKey('l', withShift ? KMOD_LSHIFT : KMOD_NONE);
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(objectsOf(*engine), before);
+    // No saved game: the tune fades out and starts again from its beginning.
     const SoundCue& tune = engine->startupState()->sound();
-    ASSERT_NE(tune.deviceId(), 0u);
-    EXPECT_GT(SDL_GetQueuedAudioSize(tune.deviceId()), 0u);
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_TRUE(tune.isFading());
+    EXPECT_TRUE(carryOnSoundsUntil([&] { return tune.startCount() == 2; }));
+    EXPECT_TRUE(tune.isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StartupLoadKeyTest, ::testing::Bool(),
@@ -138,21 +141,22 @@ TEST_F(StartupStateTest, LoadWithSavedGameContinuesThatGame)
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->runningState()));
     EXPECT_EQ(engine->score, 30u);
     EXPECT_EQ(engine->runningState()->getLevelIndex(), 1);
-    EXPECT_EQ(engine->startupState()->sound().deviceId(), 0u);
+    EXPECT_FALSE(engine->startupState()->sound().isPlaying());
 }
 
 TEST_F(StartupStateTest, OtherKeysChangeNothing)
 {
     startGame();
     const std::vector<DisplayableObject*> before = objectsOf(*engine);
-    const SDL_AudioDeviceID tune = engine->startupState()->sound().deviceId();
+    const int tuneStarts = engine->startupState()->sound().startCount();
     const int keys[] = {'x', 'q', 'p', 'n', 's', 'm', '1', ' ', 8, 127, SDLK_UP, SDLK_F1, SDLK_LSHIFT};
     for (int key : keys) {
         SCOPED_TRACE(key);
         pressKey(key);
         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
         EXPECT_EQ(objectsOf(*engine), before);
-        EXPECT_EQ(engine->startupState()->sound().deviceId(), tune);
+        EXPECT_TRUE(engine->startupState()->sound().isPlaying());
+        EXPECT_EQ(engine->startupState()->sound().startCount(), tuneStarts);
         EXPECT_EQ(engine->getExitCode(), -1);
     }
 }

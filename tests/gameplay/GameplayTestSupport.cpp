@@ -146,10 +146,10 @@ void RunningStateTest::writeSave(const std::string& text)
 
 bool RunningStateTest::isPlaying(const SoundCue& cue)
 {
-    return cue.deviceId() != 0 && SDL_GetAudioDeviceStatus(cue.deviceId()) == SDL_AUDIO_PLAYING;
+    return cue.isPlaying();
 }
 
-bool RunningStateTest::isOpen(const SoundCue& cue)
+bool RunningStateTest::hasChannel(const SoundCue& cue)
 {
-    return cue.deviceId() != 0 && SDL_GetAudioDeviceStatus(cue.deviceId()) != SDL_AUDIO_STOPPED;
+    return cue.hasSound() && cue.channel() >= 0;
 }

@@ -73,8 +73,6 @@ protected:
     /// Starts the level at once, as the level introduction's ENTER does.
     RunningState& playLevel(int levelIndex);
     /// Starts level 1 the way a player does: ENTER on the menu, the zoom, ENTER on the introduction.
-    /// The dummy audio driver has a single device, which the menu's sound holds until it is left, so
-    /// only a level reached this way has its (first) sound device open.
     RunningState& playFirstLevelFromMenu();
     /// The game time of the last iteration run.
     int lastTick = levelStartTick;
@@ -86,8 +84,8 @@ protected:
     void mouseMotion(int x, int y);
     /// Writes "SavedGame.txt" in the working folder.
     void writeSave(const std::string& text);
-    /// Whether a cue has been started on an open device.
+    /// Whether a cue is sounding or about to start (not stopped, not fading out).
     static bool isPlaying(const SoundCue& cue);
-    /// Whether a cue's device is open.
-    static bool isOpen(const SoundCue& cue);
+    /// Whether a cue has its sound and a mixer channel to play it on.
+    static bool hasChannel(const SoundCue& cue);
 };

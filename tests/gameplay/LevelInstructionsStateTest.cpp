@@ -127,7 +127,7 @@ TEST_F(LevelInstructionsStateTest, TheTitleFlashesEvery250Milliseconds)
 
 TEST_F(LevelInstructionsStateTest, OnlyEnterStartsTheLevelAndCutsTheCue)
 {
-    // Leave the menu the way a player does, so that its sound frees the audio device.
+    // Leave the menu the way a player does.
     pressKey(keyEnter);
     for (int tick = 1100; tick < 5000 && !introductionIsCurrent(); tick += 100) {
         iterateAt(tick);
@@ -142,7 +142,7 @@ TEST_F(LevelInstructionsStateTest, OnlyEnterStartsTheLevelAndCutsTheCue)
         EXPECT_EQ(engine->getObjectCount(), 9);
     }
     pressKey(keyEnter);
-    EXPECT_FALSE(isOpen(cue));
+    EXPECT_FALSE(isPlaying(cue));
     ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(engine->runningState()));
     EXPECT_EQ(running().getLevelIndex(), 0);
     EXPECT_EQ(running().getLiveViruses().size(), 3u);

@@ -156,14 +156,14 @@ TEST_F(LevelPlayTest, VirusTouchingShipAndMissileOnlyTakesALife)
 TEST_F(LevelPlayTest, LastVirusAndLastLifeInOneUpdateLoseTheGame)
 {
     playFirstLevelFromMenu();
-    ASSERT_TRUE(isOpen(running().getMissileSound()));
+    ASSERT_TRUE(hasChannel(running().getMissileSound()));
     writeSave("1 1 30 470 340 0 0 0 1 0 0 466 336 466 336 9000 0 0 \n");
     ASSERT_TRUE(running().loadGame(true));
     iterateAt(lastTick + 10);
     EXPECT_TRUE(isCurrent(engine->loseGameState()));
     EXPECT_TRUE(fieldIsEmpty());
     EXPECT_EQ(running().getLives(), 0);
-    EXPECT_FALSE(isOpen(running().getMissileSound()));
+    EXPECT_FALSE(isPlaying(running().getMissileSound()));
     // The loaded score went to the engine; the lost level adds nothing.
     EXPECT_EQ(engine->score, 30u);
 }
@@ -180,7 +180,7 @@ TEST_F(LevelPlayTest, LastVirusShotCompletesTheLevelWithItsPoints)
 TEST_F(LevelPlayTest, SpaceLaunchesAMissileAtMostEvery251Milliseconds)
 {
     const RunningState& state = playFirstLevelFromMenu();
-    ASSERT_TRUE(isOpen(state.getMissileSound()));
+    ASSERT_TRUE(hasChannel(state.getMissileSound()));
     EXPECT_FALSE(isPlaying(state.getMissileSound()));
     const int start = lastTick + 10;
     holdKey(' ');
@@ -204,12 +204,12 @@ TEST_F(LevelPlayTest, SpaceLaunchesAMissileAtMostEvery251Milliseconds)
 TEST_F(LevelPlayTest, NEndsTheLevelAsCompleteWithoutPointsForTheLiving)
 {
     playFirstLevelFromMenu();
-    ASSERT_TRUE(isOpen(running().getMissileSound()));
+    ASSERT_TRUE(hasChannel(running().getMissileSound()));
     pressKey('n');
     EXPECT_TRUE(isCurrent(engine->zoomInState()));
     EXPECT_EQ(engine->score, 0u);
     EXPECT_TRUE(fieldIsEmpty());
-    EXPECT_FALSE(isOpen(running().getMissileSound()));
+    EXPECT_FALSE(isPlaying(running().getMissileSound()));
 }
 
 TEST_F(LevelPlayTest, QEndsTheGameKeepingTheScoreOfTheLevelStart)

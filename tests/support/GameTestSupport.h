@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,20 @@ protected:
     void pressKey(int keyCode, std::uint16_t modifiers = 0);
     /// Runs one main-loop iteration at the given tick.
     void iterateAt(int tick) { engine->iterateAt(tick); }
+    /// Lets the sounds carry on as the main loop does, in real time, until done holds (false after two seconds):
+    /// a fade or a queued sound takes a few of the audio output's buffers.
+    bool carryOnSoundsUntil(const std::function<bool()>& done)
+    {
+        const Uint32 start = SDL_GetTicks();
+        while (!done()) {
+            if (SDL_GetTicks() - start > 2000) {
+                return false;
+            }
+            engine->soundMixer().carryOn();
+            SDL_Delay(1);
+        }
+        return true;
+    }
     /// Colour 0xRRGGBB of a foreground or background pixel.
     int foregroundColour(int x, int y) const;
     int backgroundColour(int x, int y) const;

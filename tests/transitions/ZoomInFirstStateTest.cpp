@@ -64,7 +64,7 @@ TEST_F(ZoomInFirstStateTest, HandsOverToTheFirstLevelAfterOneSecond)
     iterateAt(startTick + 1000);
     ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(engine->levelInstructionsState()));
     EXPECT_EQ(engine->levelInstructionsState()->getLevelIndex(), 0);
-    EXPECT_EQ(zoom->sound().deviceId(), 0u);
+    EXPECT_FALSE(zoom->sound().isPlaying());
 
     // The chain stays installed at 1:1 and draws exactly like the clip filter alone.
     EXPECT_EQ(engine->foregroundSurface()->getFilter(), &zoom->translation());

@@ -35,7 +35,7 @@ TEST_P(ZoomInStateTest, MagnifiesTheFinishedLevelThenLeadsOn)
     EXPECT_EQ(zoom->scaling().shrinkX, 1);
     EXPECT_EQ(zoom->translation().offsetX, 0);
     EXPECT_EQ(zoom->translation().offsetY, 0);
-    EXPECT_EQ(zoom->sound().deviceId(), 0u);
+    EXPECT_FALSE(zoom->sound().isPlaying());
 
     if (level == 3) {
         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->winGameState()));

@@ -54,7 +54,7 @@ TEST_F(ZoomOutStateTest, ShrinksToFullSizeThenIntroducesItsLevel)
     EXPECT_EQ(zoom->scaling().shrinkX, 1);
     EXPECT_EQ(zoom->translation().offsetX, 0);
     EXPECT_EQ(zoom->translation().offsetY, 0);
-    EXPECT_EQ(zoom->sound().deviceId(), 0u);
+    EXPECT_FALSE(zoom->sound().isPlaying());
     // The introduction's own picture lands exactly where it would without any zoom.
     iterateAt(startTick + 1010);
     EXPECT_EQ(foregroundColour(1023, 767), distinctColour(1023, 767, 2));

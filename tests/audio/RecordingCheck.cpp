@@ -1,0 +1,448 @@
+// Lays a recording of the sound server's output beside the walk's timeline (see WalkEngine) and checks what a
+// player heard and saw:
+//   - every expected sound is heard, in order, within a short delay of the moment the game started it;
+//   - no sample reaches full scale (nothing clipped);
+//   - no click: no sound cut off mid-wave (short dropouts of a starved server are counted apart);
+//   - no gap longer than the allowed one between two presented frames around a screen change.
+// It also prints the latency of every screen change as ratios to the 10 ms update step.
+//
+//   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]
+//
+// RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor. A server hands its monitor
+// nothing while no client plays, so the recording is placed on the walk's clock by the game's first two sounds (the
+// menu's tune, then the zoom that ENTER starts): every delay is what a sound takes beyond one a key starts at once,
+// which already includes the output's own latency. Returns 0 when every check holds.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace {
+
+constexpr double recordingRate = 44100.0;
+constexpr double soundRate = 22050.0;
+constexpr double updateStepMs = 10.0;
+constexpr double heardCorrelation = 0.8; ///< correlation of loudness with the sound file's that counts as heard
+constexpr double templateMs = 200.0;     ///< the part of a sound file looked for in the recording
+constexpr double searchBeforeMs = 100.0;
+constexpr double searchAfterMs = 400.0;
+constexpr int fullScale = 32767;
+
+struct Event
+{
+    std::string kind;
+    double time;
+    std::string what;
+    double drawMs = 0.0; ///< frames: how long drawing and presenting took
+};
+
+std::vector<Event> readTimeline(const char* path)
+{
+    std::vector<Event> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Event event;
+        fields >> event.kind >> event.time;
+        if (event.kind == "frame") {
+            fields >> event.what >> event.drawMs;
+        } else if (event.kind == "paint") {
+            fields >> event.drawMs;
+        } else {
+            std::getline(fields >> std::ws, event.what);
+        }
+        events.push_back(event);
+    }
+    return events;
+}
+
+/// Left and right channels of the recording.
+struct Recording
+{
+    std::vector<double> left;
+    std::vector<double> right;
+    double start = 0.0;
+    double timeOf(std::size_t frame) const { return start + 1000.0 * static_cast<double>(frame) / recordingRate; }
+};
+
+Recording readRecording(const char* path, double start)
+{
+    Recording recording;
+    recording.start = start;
+    std::ifstream in(path, std::ios::binary);
+    std::int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+        recording.left.push_back(frame[0]);
+        recording.right.push_back(frame[1]);
+    }
+    return recording;
+}
+
+/// The recording folded to mono.
+std::vector<double> mono(const Recording& recording)
+{
+    std::vector<double> folded(recording.left.size());
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        folded[i] = 0.5 * (recording.left[i] + recording.right[i]);
+    }
+    return folded;
+}
+
+std::vector<double> readSound(const std::string& path)
+{
+    SDL_AudioSpec format;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    std::vector<double> samples;
+    if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
+        std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), SDL_GetError());
+        return samples;
+    }
+    const auto* data = reinterpret_cast<const std::int16_t*>(buffer);
+    samples.assign(data, data + length / 2);
+    SDL_FreeWAV(buffer);
+    return samples;
+}
+
+struct Match
+{
+    double time = 0.0; ///< wall-clock time of the sound's first sample in the recording
+    double correlation = 0.0;
+};
+
+/// Loudness of a signal, one value a millisecond: the root mean square over the next 10 ms, long enough to hold
+/// a few periods of the game's lowest notes.
+std::vector<double> envelope(const std::vector<double>& samples, double rate)
+{
+    const auto hop = static_cast<std::size_t>(rate / 1000.0);
+    const std::size_t window = 10 * hop;
+    if (samples.size() < window) {
+        return {};
+    }
+    std::vector<double> levels((samples.size() - window) / hop);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            sum += samples[k * hop + i] * samples[k * hop + i];
+        }
+        levels[k] = std::sqrt(sum / static_cast<double>(window));
+    }
+    return levels;
+}
+
+/// Where in [from, to) the recording's loudness best follows the start of the sound's (Pearson correlation of the
+/// millisecond envelopes): the shape of a sound survives the mixer's and the server's resampling, its phase does not.
+Match findSound(const std::vector<double>& heard, double recordingStart, const std::vector<double>& soundLevels,
+                double from, double to)
+{
+    const std::size_t length = std::min(soundLevels.size(), static_cast<std::size_t>(templateMs));
+    const auto toIndex = [&](double t) { return static_cast<long>(std::floor(t - recordingStart)); };
+    const long first = std::max(0L, toIndex(from));
+    const long last = std::min(static_cast<long>(heard.size()) - static_cast<long>(length), toIndex(to));
+    double soundMean = 0.0;
+    for (std::size_t i = 0; i < length; ++i) {
+        soundMean += soundLevels[i] / static_cast<double>(length);
+    }
+    Match best;
+    for (long lag = first; lag < last; ++lag) {
+        const double* window = heard.data() + lag;
+        double heardMean = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            heardMean += window[i] / static_cast<double>(length);
+        }
+        double product = 0.0;
+        double heardVariance = 0.0;
+        double soundVariance = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const double x = window[i] - heardMean;
+            const double y = soundLevels[i] - soundMean;
+            product += x * y;
+            heardVariance += x * x;
+            soundVariance += y * y;
+        }
+        if (heardVariance <= 0.0 || soundVariance <= 0.0) {
+            continue;
+        }
+        const double correlation = product / std::sqrt(heardVariance * soundVariance);
+        // The earliest place that matches well, at its best within a few milliseconds: a sound that repeats (a
+        // missile at each launch) or resembles a later one must not be taken for that later one.
+        if (best.correlation >= heardCorrelation && static_cast<double>(lag) - (best.time - recordingStart) > 20.0) {
+            break;
+        }
+        if (correlation > best.correlation) {
+            best.correlation = correlation;
+            best.time = recordingStart + static_cast<double>(lag);
+        }
+    }
+    return best;
+}
+
+/// Where a sound stops mid-wave: a sample still well above silence followed at once by 2 ms of silence. A fade
+/// comes down to silence in small steps, and the game's sounds end quietly on their own.
+struct Cut
+{
+    double time;
+    double silentMs;  ///< how long the silence after it lasts
+    bool resumes;     ///< sound comes back within 50 ms: the server ran dry (a stopped sound's cut leaves a longer
+                      ///< silence, since no screen's sound starts loud)
+};
+
+std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingStart)
+{
+    constexpr double cutLevel = 300.0;
+    constexpr double silence = 30.0;
+    constexpr double shortSilenceMs = 50.0;
+    const auto silentRun = static_cast<std::size_t>(0.002 * recordingRate);
+    std::vector<Cut> found;
+    std::size_t quiet = 0; // silent samples in a row from i on
+    for (std::size_t i = samples.size(); i-- > 1;) {
+        quiet = std::fabs(samples[i]) < silence ? quiet + 1 : 0;
+        if (quiet >= silentRun && std::fabs(samples[i - 1]) >= cutLevel) {
+            Cut cut;
+            cut.time = recordingStart + 1000.0 * static_cast<double>(i) / recordingRate;
+            cut.silentMs = 1000.0 * static_cast<double>(quiet) / recordingRate;
+            // Loudness just before the silence and just after it.
+            cut.resumes = cut.silentMs < shortSilenceMs && i + quiet < samples.size();
+            found.push_back(cut);
+        }
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+struct Change
+{
+    std::string from;
+    std::string to;
+    double trigger = 0.0;       ///< the key that caused it, or the last frame of the old screen
+    bool byKey = false;
+    double firstNewFrame = 0.0;
+    double drawing = 0.0; ///< painting the new screen's background and drawing its first frame, which any change needs
+    double longestGap = 0.0;
+};
+
+std::vector<Change> screenChanges(const std::vector<Event>& events)
+{
+    std::vector<Change> changes;
+    std::vector<double> frames;
+    for (const Event& e : events) {
+        if (e.kind == "frame") {
+            frames.push_back(e.time);
+        }
+    }
+    std::string previous;
+    double lastKey = -1.0;
+    std::string lastKeyName;
+    double lastOldFrame = 0.0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        if (e.kind == "key") {
+            lastKey = e.time;
+            lastKeyName = e.what;
+        } else if (e.kind == "frame" && e.what == previous) {
+            lastOldFrame = e.time;
+        } else if (e.kind == "change") {
+            if (!previous.empty()) {
+                Change change;
+                change.from = previous;
+                change.to = e.what;
+                change.byKey = lastKey >= 0.0;
+                change.trigger = change.byKey ? lastKey : lastOldFrame;
+                if (change.byKey) {
+                    change.from += " (" + lastKeyName + ")";
+                }
+                for (std::size_t j = i + 1; j < events.size(); ++j) {
+                    if (events[j].kind == "frame" && events[j].what == e.what) {
+                        change.firstNewFrame = events[j].time;
+                        change.drawing += events[j].drawMs;
+                        break;
+                    }
+                }
+                changes.push_back(change);
+            }
+            previous = e.what;
+            lastKey = -1.0;
+        } else if (e.kind == "closing" || e.kind == "end") {
+            if (e.kind == "end" && lastKey >= 0.0) {
+                Change change;
+                change.from = previous + " (" + lastKeyName + ")";
+                change.to = "process end";
+                change.byKey = true;
+                change.trigger = lastKey;
+                change.firstNewFrame = e.time;
+                changes.push_back(change);
+            }
+        }
+    }
+    for (Change& change : changes) {
+        for (const Event& e : events) {
+            if (e.kind == "paint" && e.time >= change.trigger && e.time < change.firstNewFrame) {
+                change.drawing += e.drawMs;
+            }
+        }
+        // Every gap between two presented frames from the last one before the trigger to the new screen's first.
+        for (std::size_t k = 1; k < frames.size(); ++k) {
+            if (frames[k] > change.trigger && frames[k - 1] < change.firstNewFrame) {
+                change.longestGap = std::max(change.longestGap, frames[k] - frames[k - 1]);
+            }
+        }
+        if (change.to == "process end") {
+            change.longestGap = change.firstNewFrame - change.trigger;
+        }
+    }
+    return changes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]\n", argv[0]);
+        return 2;
+    }
+    const std::vector<Event> events = readTimeline(argv[1]);
+    Recording recording = readRecording(argv[2], 0.0);
+    const std::string soundsDir = argv[3];
+    const double maxGap = argc > 4 ? std::atof(argv[4]) : 50.0;
+    bool ok = true;
+
+    std::printf("Screen changes (ratios to the %.0f ms update step):\n", updateStepMs);
+    std::printf("  %-28s %-14s %16s %22s\n", "change", "to", "longest gap", "key to first frame");
+    for (const Change& change : screenChanges(events)) {
+        const double toFrame = change.firstNewFrame - change.trigger;
+        std::printf("  %-28s %-14s %8.1f ms %5.1f x", change.from.c_str(), change.to.c_str(), change.longestGap,
+                    change.longestGap / updateStepMs);
+        if (change.byKey) {
+            std::printf(" %12.1f ms %5.1f x\n", toFrame, toFrame / updateStepMs);
+        } else {
+            std::printf(" %22s\n", "-");
+        }
+        std::string key = change.from + "->" + change.to;
+        std::replace(key.begin(), key.end(), ' ', '_');
+        std::printf("#change %s %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0);
+        // The new screen's picture has to be painted and drawn whatever the sound does; the bound is on the rest.
+        const double allowedGap = maxGap + change.drawing;
+        if (change.to != "process end" && change.longestGap > allowedGap) {
+            std::printf("    FAIL: a gap of %.1f ms between two frames (allowed %.0f ms and %.1f ms to paint and draw "
+                        "the new screen)\n",
+                        change.longestGap, maxGap, change.drawing);
+            ok = false;
+        }
+    }
+
+    const std::vector<double> folded = mono(recording);
+    const std::vector<double> heard = envelope(folded, recordingRate);
+    std::map<std::string, std::vector<double>> soundLevels;
+    const auto levelsOf = [&](const std::string& file) -> const std::vector<double>& {
+        std::vector<double>& levels = soundLevels[file];
+        if (levels.empty()) {
+            levels = envelope(readSound(soundsDir + "/" + file), soundRate);
+        }
+        return levels;
+    };
+    // The recording is placed on the walk's clock by the first sound, looked for in its first seconds, then more
+    // closely by the second, which a key starts at once with a sharp onset: every delay below is what a sound takes
+    // beyond the one a key starts at once (the output's own latency is printed apart).
+    std::vector<const Event*> sounds;
+    for (const Event& e : events) {
+        if (e.kind == "sound") {
+            sounds.push_back(&e);
+        }
+    }
+    const Match anchor = sounds.empty() ? Match{} : findSound(heard, 0.0, levelsOf(sounds[0]->what), 0.0, 5000.0);
+    if (anchor.correlation < heardCorrelation) {
+        std::printf("FAIL: the game's first sound is not in the recording\n");
+        return 1;
+    }
+    recording.start = sounds[0]->time - anchor.time;
+    if (sounds.size() > 1) {
+        const Match second = findSound(heard, recording.start, levelsOf(sounds[1]->what),
+                                       sounds[1]->time - searchBeforeMs, sounds[1]->time + searchAfterMs);
+        if (second.correlation >= heardCorrelation) {
+            recording.start -= second.time - sounds[1]->time;
+        }
+    }
+
+    std::printf("Sounds heard (delay from the moment the game started each, beyond a sound a key starts at once):\n");
+    double lastHeard = 0.0;
+    for (const Event& e : events) {
+        if (e.kind != "sound") {
+            continue;
+        }
+        const Match match =
+            findSound(heard, recording.start, levelsOf(e.what), e.time - searchBeforeMs, e.time + searchAfterMs);
+        const bool isHeard = match.correlation >= heardCorrelation;
+        std::printf("  %-18s correlation %.2f  delay %7.1f ms\n", e.what.c_str(), match.correlation,
+                    isHeard ? match.time - e.time : 0.0);
+        std::printf("#sound %s %.1f\n", e.what.c_str(), isHeard ? match.time - e.time : -1.0);
+        if (!isHeard) {
+            std::printf("    FAIL: %s is not heard\n", e.what.c_str());
+            ok = false;
+        } else if (match.time < lastHeard) {
+            std::printf("    FAIL: %s is heard before the sound that came before it\n", e.what.c_str());
+            ok = false;
+        }
+        if (isHeard) {
+            lastHeard = match.time;
+        }
+    }
+
+    // From SPACE to the first launch is the game's own timing (the update step and the launch interval).
+    double space = -1.0;
+    for (const Event& e : events) {
+        if (e.kind == "key" && e.what == "SPACE") {
+            space = e.time;
+        } else if (e.kind == "launch" && space >= 0.0) {
+            std::printf("SPACE to the first launch: %.1f ms\n#launch %.1f\n", e.time - space, e.time - space);
+            break;
+        }
+    }
+
+    std::size_t clipped = 0;
+    double peak = 0.0;
+    for (std::size_t i = 0; i < recording.left.size(); ++i) {
+        const double top = std::max(std::fabs(recording.left[i]), std::fabs(recording.right[i]));
+        peak = std::max(peak, top);
+        clipped += top >= fullScale ? 1 : 0;
+    }
+    std::printf("Peak %.0f (%.1f dBFS), %zu samples at full scale\n", peak,
+                20.0 * std::log10(std::max(peak, 1.0) / 32768.0), clipped);
+    if (clipped > 0) {
+        std::printf("    FAIL: clipped\n");
+        ok = false;
+    }
+
+    // A sound cut at its stop clicks; a short silence inside a sound that then carries on is the server running
+    // dry (a loaded machine starving the audio thread), reported but not the game's doing.
+    int clicks = 0;
+    int dropouts = 0;
+    for (const Cut& cut : findCuts(folded, recording.start)) {
+        const Event* nearest = nullptr;
+        for (const Event& e : events) {
+            if (e.kind != "frame" && (nearest == nullptr || std::fabs(e.time - cut.time) < std::fabs(nearest->time - cut.time))) {
+                nearest = &e;
+            }
+        }
+        std::printf("    %s at %.1f ms, silent for %.1f ms, %.1f ms from \"%s %s\"\n",
+                    cut.resumes ? "dropout" : "FAIL: a sound cut off", cut.time - recording.start, cut.silentMs,
+                    cut.time - nearest->time, nearest->kind.c_str(), nearest->what.c_str());
+        ++(cut.resumes ? dropouts : clicks);
+    }
+    std::printf("Clicks: %d; dropouts: %d\n", clicks, dropouts);
+    std::printf("#dropouts %d\n", dropouts);
+    if (clicks > 0) {
+        ok = false;
+    }
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}

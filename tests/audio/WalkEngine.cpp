@@ -1,0 +1,143 @@
+#include "WalkEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include <SDL.h>
+
+#include "gameplay/RunningState.h"
+#include "support/ScreenNames.h"
+#include "support/SdlEvents.h"
+
+WalkEngine::WalkEngine(std::FILE* timeline)
+    : timeline(timeline)
+{
+}
+
+double WalkEngine::wallMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+void WalkEngine::then(const std::string& name, Condition ready, Action action)
+{
+    steps.push_back({name, std::move(ready), std::move(action)});
+}
+
+void WalkEngine::pushKey(bool down, int keyCode, const char* name)
+{
+    SDL_Event event = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, keyCode);
+    SDL_PushEvent(&event);
+    std::fprintf(timeline, "%s %.3f %s\n", down ? "key" : "release", wallMs(), name);
+}
+
+void WalkEngine::tapKey(int keyCode, const char* name)
+{
+    pushKey(true, keyCode, name);
+    pushKey(false, keyCode, name);
+}
+
+void WalkEngine::expectSound(const char* file)
+{
+    std::fprintf(timeline, "sound %.3f %s\n", wallMs(), file);
+}
+
+void WalkEngine::expectSilence(const char* file)
+{
+    std::fprintf(timeline, "silence %.3f %s\n", wallMs(), file);
+}
+
+WalkEngine::Condition WalkEngine::shown(const EngineState* screen) const
+{
+    return [this, screen] { return currentState() == screen && lastFrameScreen == screen; };
+}
+
+WalkEngine::Condition WalkEngine::shownFor(const EngineState* screen, double ms) const
+{
+    return [this, screen, ms] {
+        return currentState() == screen && lastFrameScreen == screen && wallMs() - lastFrameScreenSince >= ms;
+    };
+}
+
+void WalkEngine::atIterationStart()
+{
+    const double now = wallMs();
+    if (currentState() != lastIterationScreen) {
+        lastIterationScreen = currentState();
+        std::fprintf(timeline, "change %.3f %s\n", now, screenName(lastIterationScreen).c_str());
+    }
+    if (waitingSince == 0.0) {
+        waitingSince = now;
+    }
+    if (walkDone()) {
+        return;
+    }
+    Step& step = steps[nextStep];
+    if (step.ready()) {
+        std::fprintf(timeline, "step %.3f %s\n", now, step.name.c_str());
+        step.action();
+        ++nextStep;
+        waitingSince = now;
+    } else if (now - waitingSince > stepTimeLimitMs) {
+        failure = "step \"" + step.name + "\" never came; the game stayed on the " + screenName(currentState());
+        stopWithExitCode(1);
+    }
+}
+
+int WalkEngine::rebuildObjects()
+{
+    if (!firstScreenBuilt) {
+        firstScreenBuilt = true;
+        expectSound("startup.wav");
+    }
+    return ParvoxEngine::rebuildObjects();
+}
+
+void WalkEngine::advanceAllObjects(int time)
+{
+    ParvoxEngine::advanceAllObjects(time);
+    const RunningState* play = runningState();
+    const std::size_t missiles = play->getLiveMissiles().size() + play->getDeadMissiles().size();
+    if (currentState() == play && missiles > missilesSeen) {
+        std::fprintf(timeline, "launch %.3f\n", wallMs());
+        // The first launch of a level starts the missile's sound; later ones restart it.
+        if (missilesSeen == 0) {
+            expectSound("missile.wav");
+        }
+    }
+    missilesSeen = missiles;
+}
+
+void WalkEngine::paintBackgroundSurface()
+{
+    const double start = wallMs();
+    ParvoxEngine::paintBackgroundSurface();
+    std::fprintf(timeline, "paint %.3f %.3f\n", start, wallMs() - start);
+}
+
+void WalkEngine::refreshScreen()
+{
+    const bool presenting = isRedrawPending();
+    const double drawStart = wallMs();
+    ParvoxEngine::refreshScreen();
+    if (!presenting) {
+        return;
+    }
+    const double now = wallMs();
+    if (currentState() != lastFrameScreen) {
+        lastFrameScreen = currentState();
+        lastFrameScreenSince = now;
+    }
+    std::fprintf(timeline, "frame %.3f %s %.3f\n", now, screenName(lastFrameScreen).c_str(), now - drawStart);
+}
+
+std::string WalkEngine::screenName(const EngineState* screen) const
+{
+    // One word a screen in the timeline.
+    std::string name = ::screenName(*this, screen);
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return name;
+}

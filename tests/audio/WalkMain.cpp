@@ -1,0 +1,111 @@
+// A player's walk through the real game on whatever sound server SDL finds: menu, new game, the first zoom, level 1's
+// introduction, play with SPACE held and M, Q, the lose screen, the menu, the instructions and Esc.
+//
+//   parvox_audio_walk TIMELINE
+//
+// Runs in the working directory, which must hold the game's data. Writes the timeline (see WalkEngine) and returns
+// 0 when the walk ran to its end and the game closed normally.
+#include <cstdio>
+#include <cstdlib>
+
+#include "WalkEngine.h"
+#include "display/ImageManager.h"
+#include "game/InstructionsState.h"
+#include "game/LoseGameState.h"
+#include "game/StartupState.h"
+#include "gameplay/LevelInstructionsState.h"
+#include "gameplay/RunningState.h"
+#include "transitions/ZoomInFirstState.h"
+
+namespace {
+
+constexpr int keyEnter = 13;
+constexpr int keyEscape = 27;
+
+void addWalk(WalkEngine& game)
+{
+    WalkEngine* g = &game;
+    game.then("the menu's tune plays", game.shownFor(game.startupState(), 1200), [g] {
+        g->tapKey(keyEnter, "Enter");
+        g->expectSilence("startup.wav");
+        g->expectSound("ZoomIn.wav");
+    });
+    game.then("the zoom ends on level 1's introduction", game.shown(game.levelInstructionsState()), [g] {
+        g->expectSilence("ZoomIn.wav");
+        g->expectSound("Level1.wav");
+    });
+    game.then("the introduction is read", game.shownFor(game.levelInstructionsState(), 900), [g] {
+        g->tapKey(keyEnter, "Enter");
+        g->expectSilence("Level1.wav");
+    });
+    game.then("level 1 is played: SPACE held", game.shownFor(game.runningState(), 300), [g] {
+        g->pushKey(true, ' ', "SPACE");
+    });
+    game.then("SPACE let go, M lays a mine", game.shownFor(game.runningState(), 900), [g] {
+        g->pushKey(false, ' ', "SPACE");
+        g->tapKey('m', "M");
+        g->expectSound("MineDrop.wav");
+    });
+    game.then("Q gives up", game.shownFor(game.runningState(), 1500), [g] {
+        g->tapKey('q', "Q");
+        g->expectSilence("missile.wav");
+        g->expectSilence("MineDrop.wav");
+        g->expectSound("LoseGame.wav");
+    });
+    game.then("the lose screen is heard", game.shownFor(game.loseGameState(), 1200), [g] {
+        g->tapKey(keyEnter, "Enter");
+        g->expectSilence("LoseGame.wav");
+        g->expectSound("startup.wav");
+    });
+    game.then("back on the menu", game.shownFor(game.startupState(), 700), [g] {
+        g->tapKey('i', "I");
+        g->expectSilence("startup.wav");
+        g->expectSound("Instructions.wav");
+    });
+    game.then("the instructions are read", game.shownFor(game.instructionsState(), 900), [g] {
+        g->tapKey(keyEnter, "Enter");
+        g->expectSilence("Instructions.wav");
+        g->expectSound("startup.wav");
+    });
+    game.then("Esc on the menu", game.shownFor(game.startupState(), 700), [g] {
+        g->tapKey(keyEscape, "Esc");
+        g->expectSilence("startup.wav");
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s TIMELINE\n", argv[0]);
+        return 2;
+    }
+    std::FILE* timeline = std::fopen(argv[1], "w");
+    if (timeline == nullptr) {
+        std::perror(argv[1]);
+        return 2;
+    }
+    int result = 0;
+    {
+        std::fprintf(timeline, "begin %.3f\n", WalkEngine::wallMs());
+        WalkEngine game(timeline);
+        if (game.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36) != 0) {
+            std::fprintf(stderr, "the game did not start\n");
+            return 1;
+        }
+        // The viruses take the same paths on every walk.
+        std::srand(7);
+        addWalk(game);
+        game.runMainLoop();
+        if (!game.walkDone()) {
+            std::fprintf(stderr, "walk stopped: %s\n", game.walkFailure().c_str());
+            result = 1;
+        }
+        std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
+    }
+    ImageManager::releaseInstance();
+    std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());
+    std::fclose(timeline);
+    return result;
+}
