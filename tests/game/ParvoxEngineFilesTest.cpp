@@ -90,7 +90,7 @@ TEST_F(ParvoxEngineFilesTest, AMissingTextFileIsReportedAndTheFirstMenuComesUpWh
         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
         EXPECT_EQ(engine->getObjectCount(), 7);
         EXPECT_GT(countColour(false, 0xFFFFFF, 520, 515, 800, 555), 0) << "no \"Load Saved Game\" label";
-        EXPECT_NE(engine->startupState()->sound().deviceId(), 0u);
+        EXPECT_TRUE(engine->startupState()->sound().isPlaying()) << "the tune is not playing";
         EXPECT_EQ(tableText(engine->highScores), "ABC 1200\n");
         engine.reset();
         std::filesystem::remove_all(c.file);
