@@ -330,6 +330,10 @@ protected:
 TEST_F(ControllerGameTest, AWholeGameWonWithTheControllerAlone)
 {
     startGame();
+    // The test pilot steers at every pass of the loop: with the loop sleeping between steps it gets one reaction
+    // a step, too coarse for this robot to hold its corner against the heart's current. A player's thumbs are
+    // far slower than either.
+    engine->setWaitWhenIdle(false);
     ASSERT_EQ(engine->gameControllers().count(), 1);
     auto finalScore = std::make_shared<unsigned int>(0);
 
