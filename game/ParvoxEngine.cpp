@@ -41,7 +41,11 @@ ParvoxEngine::ParvoxEngine()
 
 ParvoxEngine::~ParvoxEngine()
 {
-    // Whatever still sounds fades out before the screens release their cues.
+    // The window goes at once, so quitting feels instant; whatever still sounds then fades out before the screens
+    // release their cues.
+    if (getWindow() != nullptr) {
+        SDL_HideWindow(getWindow());
+    }
     sounds.fadeOutAll();
     // A zoom leaves its filters on the surfaces; they go with the zoom states, so the surfaces fall back to the
     // clip filter for whatever the base engine still does while it closes down.
