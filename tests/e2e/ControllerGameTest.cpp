@@ -54,9 +54,16 @@ double headingTowards(double fromX, double fromY, double toX, double toY)
 class Pilot
 {
 public:
-    /// mineButtonDown remembers between calls whether B was left pressed, so that each mine is a fresh press.
-    Pilot(const RunningState& running, VirtualController& pad, bool& mineButtonDown)
-        : running(running), pad(pad), mineButtonDown(mineButtonDown)
+    /// What the pilot remembers between calls.
+    struct Memory
+    {
+        bool mineButtonDown = false; ///< whether B was left pressed, so that each mine is a fresh press
+        bool braking = false;        ///< whether the pilot is braking rather than aiming
+        Uint32 brakingSince = 0;     ///< when the current run of braking began
+    };
+
+    Pilot(const RunningState& running, VirtualController& pad, Memory& memory)
+        : running(running), pad(pad), memory(memory), mineButtonDown(memory.mineButtonDown)
     {
     }
 
@@ -73,7 +80,7 @@ public:
         const double wantedVy = std::clamp((shipY - homeY) * homing, -homingSpeed, homingSpeed);
         const double errorX = wantedVx - running.getVelocityX();
         const double errorY = wantedVy - running.getVelocityY();
-        const bool braking = std::hypot(errorX, errorY) > brakingError;
+        const bool braking = keepsBraking(std::hypot(errorX, errorY));
         const double wanted = braking ? std::atan2(errorX, errorY) : aimHeading();
         const double turn = wrapAngle(wanted - heading);
         hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT, turn > turnTolerance);
@@ -88,6 +95,7 @@ public:
     void letGo()
     {
         mineButtonDown = false;
+        memory.braking = false;
         for (auto button : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
                             SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) {
             pad.release(button);
@@ -100,10 +108,36 @@ private:
     static constexpr double homing = 0.5;
     static constexpr double homingSpeed = 60.0;
     static constexpr double brakingError = 60.0;
+    static constexpr double brakingDoneError = 25.0;
     static constexpr double turnTolerance = 0.03;
     static constexpr double thrustTolerance = 0.4;
+    static constexpr Uint32 longestBraking = 3000;
+    static constexpr Uint32 aimingWhileDrifting = 1000;
 
     void hold(SDL_GameControllerButton button, bool down) { pad.setButton(button, down); }
+
+    /// Braking starts past one velocity error and ends only below a smaller one: with a single threshold, a
+    /// strong current keeps the error on its edge and the pilot flips between braking and aiming every step,
+    /// turning to and fro without thrusting or shooting. After a long run of braking it aims a while all the
+    /// same and lets the ship drift.
+    bool keepsBraking(double velocityError)
+    {
+        const Uint32 now = SDL_GetTicks();
+        if (!memory.braking) {
+            memory.braking = velocityError > brakingError;
+            memory.brakingSince = now;
+            return memory.braking;
+        }
+        if (velocityError < brakingDoneError) {
+            memory.braking = false;
+            return false;
+        }
+        const Uint32 braked = now - memory.brakingSince;
+        if (braked >= longestBraking + aimingWhileDrifting) {
+            memory.brakingSince = now;
+        }
+        return braked < longestBraking;
+    }
 
     /// Heading for the virus that can be hit soonest, aimed ahead along its crossing; straight up when none.
     double aimHeading() const
@@ -185,6 +219,7 @@ private:
 
     const RunningState& running;
     VirtualController& pad;
+    Memory& memory;
     bool& mineButtonDown;
     double shipX = 0;
     double shipY = 0;
@@ -297,14 +332,14 @@ protected:
                     if (engine->currentState() != running) {
                         return true;
                     }
-                    Pilot(*running, *pad, mineButtonDown).steer();
+                    Pilot(*running, *pad, pilotMemory).steer();
                     return static_cast<int>(running->getLiveViruses().size()) <= left;
                 });
         }
         engine->then("level " + std::to_string(level + 1) + " cleared",
                      [this, running] { return engine->currentState() != running; },
                      [this, running, level] {
-                         Pilot(*running, *pad, mineButtonDown).letGo();
+                         Pilot(*running, *pad, pilotMemory).letGo();
                          EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->zoomInState()));
                          EXPECT_EQ(engine->zoomInState()->level(), level);
                      });
@@ -324,16 +359,12 @@ protected:
 
     std::unique_ptr<VirtualController> pad;
     Uint32 lastTapTime = 0;
-    bool mineButtonDown = false;
+    Pilot::Memory pilotMemory;
 };
 
 TEST_F(ControllerGameTest, AWholeGameWonWithTheControllerAlone)
 {
     startGame();
-    // The test pilot steers at every pass of the loop: with the loop sleeping between steps it gets one reaction
-    // a step, too coarse for this robot to hold its corner against the heart's current. A player's thumbs are
-    // far slower than either.
-    engine->setWaitWhenIdle(false);
     ASSERT_EQ(engine->gameControllers().count(), 1);
     auto finalScore = std::make_shared<unsigned int>(0);
 
