@@ -54,7 +54,9 @@ void BaseEngine::createDisplayWindow(const char* caption)
     // the mouse back into the game's coordinates.
     SDL_RenderSetLogicalSize(renderer.get(), m_windowWidth, m_windowHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    texture.reset(displayMakers.texture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    // Every drawn pixel is opaque, so the texture takes the surfaces' bytes as they are but ignores their alpha
+    // byte: that is the window surface's own layout, and presenting becomes a straight copy, not a conversion.
+    texture.reset(displayMakers.texture(renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                         m_windowWidth, m_windowHeight));
     if (!texture)
         reportFailure("texture");
