@@ -38,7 +38,7 @@ void GlowingTextObject::advance(int currentTime)
             stepColour();
     }
     lastGlowTime = currentTime;
-    engine->requestFullRedraw();
+    requestTextAreaRedraw();
 }
 
 void GlowingTextObject::stepColour()

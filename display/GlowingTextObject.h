@@ -12,7 +12,7 @@ public:
                       int maxColour);
 
     /// Runs every update step: makes one colour step per whole glowStepInterval elapsed since the
-    /// last call (the remainder is dropped), then asks for a full redraw.
+    /// last call (the remainder is dropped), then asks for a redraw of the text's own rectangle.
     void advance(int currentTime) override;
 
     bool isGlowRising() const { return glowRising; }

@@ -1,6 +1,9 @@
 #include "display/SimpleTextObject.h"
 
+#include <SDL_ttf.h>
+
 #include "engine/BaseEngine.h"
+#include "engine/FontCache.h"
 
 SimpleTextObject::SimpleTextObject(BaseEngine* engine, int x, int y, const std::string& text,
                                    int colour)
@@ -27,4 +30,17 @@ void SimpleTextObject::drawText(int colour)
     if (textString.empty())
         return;
     engine->foregroundSurface()->drawTextString(textX, textY, textString.c_str(), colour);
+}
+
+void SimpleTextObject::requestTextAreaRedraw()
+{
+    FontEntry* font = engine->defaultFont();
+    int width = 0;
+    int height = 0;
+    if (!font || !font->getTTFFont() || TTF_SizeText(font->getTTFFont(), textString.c_str(), &width, &height) != 0)
+    {
+        engine->requestFullRedraw();
+        return;
+    }
+    engine->requestAreaRedraw(textX, textY, width, height);
 }

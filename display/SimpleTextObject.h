@@ -27,6 +27,8 @@ public:
 protected:
     /// Draws the text in the given colour; the subclasses' paint picks the colour.
     void drawText(int colour);
+    /// Asks for a redraw of just the rectangle the text covers; a full one when the font cannot say its size.
+    void requestTextAreaRedraw();
 
     int textX;
     int textY;

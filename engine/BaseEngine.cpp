@@ -161,6 +161,43 @@ void BaseEngine::requestAreaRedraw(int x, int y, int w, int h)
         screenRedrawArea.maxY = toScreenY(virtualRedrawArea.maxY);
     }
     redrawPending = true;
+
+    const int left = toScreenX(x - marginX);
+    const int top = toScreenY(y - marginY);
+    addRedrawPiece({left, top, toScreenX(x + w + marginX) - left + 1, toScreenY(y + h + marginY) - top + 1});
+}
+
+// A piece that meets one already kept is merged into it, so the pieces rarely overlap and no pixel is copied twice
+// in the common case of an object asking for its old and its new place.
+void BaseEngine::addRedrawPiece(const SDL_Rect& piece)
+{
+    if (tooManyPieces || piece.w <= 0 || piece.h <= 0)
+        return;
+    for (SDL_Rect& kept : pieces)
+    {
+        if (SDL_HasIntersection(&kept, &piece))
+        {
+            SDL_UnionRect(&kept, &piece, &kept);
+            return;
+        }
+    }
+    if (pieces.size() == maxRedrawPieces)
+    {
+        tooManyPieces = true;
+        pieces.clear();
+        return;
+    }
+    pieces.push_back(piece);
+}
+
+std::vector<SDL_Rect> BaseEngine::redrawPieces() const
+{
+    if (!tooManyPieces && !pieces.empty())
+        return pieces;
+    const RedrawArea& area = screenRedrawArea;
+    if (area.minX > area.maxX || area.minY > area.maxY)
+        return {};
+    return {SDL_Rect{area.minX, area.minY, area.maxX - area.minX + 1, area.maxY - area.minY + 1}};
 }
 
 void BaseEngine::repaintBackground()
@@ -353,17 +390,16 @@ void BaseEngine::refreshScreen()
 {
     if (!redrawPending)
         return;
+    // An area redraw renews only its pieces from the background. The objects are painted once, clipped to the
+    // rectangle around the pieces: where that rectangle holds no piece they paint the same pixels over
+    // themselves, and only the pieces are presented.
+    const std::vector<SDL_Rect> renewed = fullRedrawPending ? std::vector<SDL_Rect>{} : redrawPieces();
     foregroundPtr->beginDrawing();
     backgroundPtr->beginDrawing();
     if (fullRedrawPending)
-    {
         copyWholeBackground();
-    }
-    else
-    {
-        copyBackgroundArea(screenRedrawArea.minX, screenRedrawArea.minY, screenRedrawArea.maxX - screenRedrawArea.minX,
-                           screenRedrawArea.maxY - screenRedrawArea.minY);
-    }
+    for (const SDL_Rect& piece : renewed)
+        copyBackgroundArea(piece.x, piece.y, piece.w, piece.h);
     frameDrawStart();
     beforeObjectsPainted();
     paintAllObjects();
@@ -372,7 +408,7 @@ void BaseEngine::refreshScreen()
     backgroundPtr->endDrawing();
     foregroundPtr->endDrawing();
 
-    presentFrame(foregroundPtr->getSDLSurface());
+    presentFrame(foregroundPtr->getSDLSurface(), fullRedrawPending ? nullptr : &renewed);
     redrawPending = false;
     fullRedrawPending = false;
     resetRedrawAreas();
@@ -382,6 +418,8 @@ void BaseEngine::resetRedrawAreas()
 {
     virtualRedrawArea = {resetAreaLimit, resetAreaLimit, -resetAreaLimit, -resetAreaLimit};
     screenRedrawArea = virtualRedrawArea;
+    pieces.clear();
+    tooManyPieces = false;
 }
 
 void BaseEngine::frameDrawStart()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <SDL.h>
 
@@ -39,6 +40,8 @@ public:
     static constexpr int fontCacheCapacity = 20;
     static constexpr int minimumWindowWidth = 320;
     static constexpr int minimumWindowHeight = 240;
+    /// Separate rectangles an area redraw keeps before it falls back to the one rectangle around them all.
+    static constexpr size_t maxRedrawPieces = 32;
 
     /// How the window, renderer and texture are made; a test may swap one for a maker that fails.
     struct DisplayMakers
@@ -71,7 +74,8 @@ public:
     /// Ends the main loop after the current iteration.
     void stopWithExitCode(int code) { exitCode = code; }
     void requestFullRedraw();
-    /// Grows the pending redraw area by this virtual rectangle plus one virtual pixel on every side.
+    /// Grows the pending redraw area by this virtual rectangle plus one virtual pixel on every side, and keeps
+    /// the rectangle as one of the pieces that an area redraw copies from the background and presents.
     void requestAreaRedraw(int x, int y, int w, int h);
     /// Repaints the background surface through paintBackgroundSurface() and asks for a full redraw.
     void repaintBackground();
@@ -110,6 +114,11 @@ public:
     bool isFullRedrawPending() const { return fullRedrawPending; }
     const RedrawArea& getVirtualRedrawArea() const { return virtualRedrawArea; }
     const RedrawArea& getScreenRedrawArea() const { return screenRedrawArea; }
+    /// The window rectangles an area redraw copies and presents: the pieces asked for, or the one rectangle
+    /// around them all when more were asked for than are kept.
+    std::vector<SDL_Rect> redrawPieces() const;
+    /// Whether the window still shows the last presented picture, so an area redraw may present just its pieces.
+    bool windowKeepsPicture() const;
     int getPressX() const { return pressX; }
     int getPressY() const { return pressY; }
     int getReleaseX() const { return releaseX; }
@@ -189,7 +198,8 @@ public:
     virtual void fillBackgroundSurface(unsigned int colour);
     /// Copies the whole background surface to the foreground.
     virtual void copyWholeBackground();
-    /// Copies one rectangle (window coordinates) of the background to the foreground.
+    /// Copies one rectangle (window coordinates) of the background to the foreground; refreshScreen calls it once
+    /// for every piece of an area redraw.
     virtual void copyBackgroundArea(int x, int y, int w, int h);
     /// Milliseconds of game time: ticks minus the time spent frozen.
     virtual int gameClock();
@@ -245,7 +255,10 @@ private:
 
     void walkObjects(void (*visit)(DisplayableObject*, int), int time);
     void fitWindowInsideFrame(const SDL_Rect& usable);
-    void presentFrame(SDL_Surface* frame);
+    void addRedrawPiece(const SDL_Rect& piece);
+    /// Shows the frame in the window: the whole of it, or only the given pieces of it.
+    void presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* onlyPieces);
+    void copyWholeTextureToWindow(int outputWidth, int outputHeight);
     void setDesktopFullscreen(Uint32 flags);
     void coverDisplay();
     void waitForStepOrEvent();
@@ -259,6 +272,10 @@ private:
     VideoSession videoSession;
     bool coveringDisplay = false; ///< fullscreen made by hand, where no window manager could be asked
     SDL_Rect windowedPlace{};     ///< where the window was before it went fullscreen
+    std::vector<SDL_Rect> pieces; ///< rectangles of the pending area redraw, in window coordinates
+    bool tooManyPieces = false;   ///< the area redraw has fallen back to the rectangle around them all
+    bool softwareRenderer = false; ///< the renderer draws into the window's own memory, which keeps each picture
+    SDL_Point presentedSize{0, 0}; ///< the renderer's output size at the last present; 0 before the first
 
 protected:
     WindowHandle window;

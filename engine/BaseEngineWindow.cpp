@@ -53,6 +53,8 @@ void BaseEngine::createDisplayWindow(const char* caption)
     // The game draws at its own size; the renderer scales that picture to the window, keeps its shape and maps
     // the mouse back into the game's coordinates.
     SDL_RenderSetLogicalSize(renderer.get(), m_windowWidth, m_windowHeight);
+    SDL_RendererInfo info{};
+    softwareRenderer = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Every drawn pixel is opaque, so the texture takes the surfaces' bytes as they are but ignores their alpha
     // byte: that is the window surface's own layout, and presenting becomes a straight copy, not a conversion.
@@ -84,23 +86,69 @@ void BaseEngine::fitWindowInsideFrame(const SDL_Rect& usable)
     SDL_SetWindowPosition(window.get(), place.x, place.y);
 }
 
-void BaseEngine::presentFrame(SDL_Surface* frame)
+void BaseEngine::presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* onlyPieces)
 {
     if (!texture || !renderer || !frame)
         return;
-    SDL_UpdateTexture(texture.get(), nullptr, frame->pixels, frame->pitch);
-    // Bars are needed only when the window's shape differs from the picture's; clearing a whole window that the
-    // picture covers anyway would cost a frame's worth of memory traffic.
+    const SDL_Rect whole{0, 0, frame->w, frame->h};
+    std::vector<SDL_Rect> shown;
+    if (onlyPieces)
+    {
+        for (const SDL_Rect& piece : *onlyPieces)
+        {
+            SDL_Rect inside{};
+            if (SDL_IntersectRect(&piece, &whole, &inside))
+                shown.push_back(inside);
+        }
+    }
+    // Only the pieces of an area redraw travel to the texture; the rest of it still holds the last frame.
+    const auto* pixels = static_cast<const Uint8*>(frame->pixels);
+    if (!onlyPieces)
+        SDL_UpdateTexture(texture.get(), nullptr, pixels, frame->pitch);
+    for (const SDL_Rect& piece : shown)
+        SDL_UpdateTexture(texture.get(), &piece, pixels + piece.y * frame->pitch + piece.x * frame->format->BytesPerPixel,
+                          frame->pitch);
+
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
+    if (onlyPieces && windowKeepsPicture())
+    {
+        for (const SDL_Rect& piece : shown)
+            SDL_RenderCopy(renderer.get(), texture.get(), &piece, &piece);
+    }
+    else
+    {
+        copyWholeTextureToWindow(outputWidth, outputHeight);
+    }
+    SDL_RenderPresent(renderer.get());
+    presentedSize = {outputWidth, outputHeight};
+}
+
+// A renderer that draws into the window's own memory keeps the last picture there, and at the game's own size
+// each piece lands on the very pixels it came from. Any other renderer may hand back a spoilt buffer after a
+// present, and a scaled piece would be filtered differently at its edges, so those get the whole picture.
+bool BaseEngine::windowKeepsPicture() const
+{
+    if (!softwareRenderer || !renderer)
+        return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
+    return outputWidth == m_windowWidth && outputHeight == m_windowHeight && presentedSize.x == outputWidth &&
+           presentedSize.y == outputHeight;
+}
+
+void BaseEngine::copyWholeTextureToWindow(int outputWidth, int outputHeight)
+{
+    // Bars are needed only when the window's shape differs from the picture's; clearing a whole window that the
+    // picture covers anyway would cost a frame's worth of memory traffic.
     if (static_cast<long long>(outputWidth) * m_windowHeight != static_cast<long long>(outputHeight) * m_windowWidth)
     {
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
         SDL_RenderClear(renderer.get());
     }
     SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer.get());
 }
 
 void BaseEngine::toggleFullscreen()

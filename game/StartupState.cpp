@@ -149,7 +149,6 @@ void StartupState::update(int currentTime)
     if (rotator.rotation < 0) {
         rotator.rotation = fullTurn;
     }
-    engine->requestFullRedraw();
     drawLogos();
     lastUpdateTime = currentTime;
 }
@@ -172,6 +171,11 @@ void StartupState::drawOverlayText()
 
 void StartupState::drawLogos()
 {
+    // The turned logo stays inside its picture's square, so only the squares are shown anew. They are asked for
+    // before the stamping: a pending area redraw clips all drawing to its area, the background's too.
+    for (const LogoPlace& place : logoPlaces) {
+        engine->requestAreaRedraw(place.x, place.y, logoImage.getWidth(), logoImage.getHeight());
+    }
     PixelSurface* background = engine->backgroundSurface();
     background->beginDrawing();
     for (const LogoPlace& place : logoPlaces) {

@@ -216,6 +216,160 @@ TEST_F(BaseEngineWindowTest, PictureScalesToEveryWindowSizeAndTheMouseMapsBack)
     }
 }
 
+/// A square that slides by a step at a time, asking for its old and its new place at every move.
+class SlidingSquare : public DisplayableObject
+{
+public:
+    static constexpr int side = 12;
+
+    SlidingSquare(BaseEngine* engine, int x, int y, Uint32 colour)
+        : DisplayableObject(engine, side, side, true), left(x), top(y), colour(colour)
+    {
+    }
+    void paint() override
+    {
+        engine->foregroundSurface()->fillRectangleArea(left, top, left + side - 1, top + side - 1,
+                                                       static_cast<int>(colour));
+    }
+    void slide(int dx, int dy)
+    {
+        engine->requestAreaRedraw(left, top, side, side);
+        left += dx;
+        top += dy;
+        engine->requestAreaRedraw(left, top, side, side);
+    }
+    int left;
+    int top;
+    Uint32 colour;
+};
+
+// At the game's own size an area redraw sends only its pieces to the window; whatever the pieces, the window must
+// end every refresh showing exactly the frame, and the same picture a full redraw would show.
+TEST_F(BaseEngineWindowTest, AreaRedrawsLeaveTheWindowShowingTheWholeFrame)
+{
+    auto* first = new SlidingSquare(&engine, 20, 20, 0xFFFFFF);
+    auto* second = new SlidingSquare(&engine, 300, 250, 0x202020);
+    engine.addObject(first);
+    engine.addObject(second);
+    engine.refreshScreen();
+    ASSERT_TRUE(engine.windowKeepsPicture()) << "the dummy driver's renderer draws into the window's memory";
+
+    auto windowMatchesFrame = [this]() -> std::string {
+        for (int y = 0; y < gameHeight; ++y)
+        {
+            for (int x = 0; x < gameWidth; ++x)
+            {
+                const Uint32 framed = engine.foregroundSurface()->getPixel(x, y) & 0xFFFFFF;
+                if (shownColour(x, y) != framed)
+                    return "window differs from the frame at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+        return {};
+    };
+    for (int step = 0; step < 40; ++step)
+    {
+        SCOPED_TRACE("step " + std::to_string(step));
+        first->slide(3, 2);
+        second->slide(-4, -1);
+        ASSERT_EQ(engine.redrawPieces().size(), 2u) << "two squares far apart are two pieces";
+        engine.refreshScreen();
+        ASSERT_EQ(windowMatchesFrame(), "");
+
+        std::vector<Uint32> shown;
+        for (int y = 0; y < gameHeight; y += 3)
+            for (int x = 0; x < gameWidth; x += 3)
+                shown.push_back(shownColour(x, y));
+        engine.requestFullRedraw();
+        engine.refreshScreen();
+        size_t index = 0;
+        for (int y = 0; y < gameHeight; y += 3)
+            for (int x = 0; x < gameWidth; x += 3)
+                ASSERT_EQ(shown[index++], shownColour(x, y)) << "a full redraw shows otherwise at " << x << "," << y;
+    }
+    // The squares crossed the picture: the places they left show the background again.
+    EXPECT_EQ(shownColour(25, 25), quarterColours[0][0]);
+    EXPECT_EQ(shownColour(305, 255), quarterColours[1][1]);
+}
+
+// Scaled or with bars the window gets the whole picture on every refresh, so an area redraw shows there too.
+TEST_F(BaseEngineWindowTest, AreaRedrawsShowAtEveryWindowSize)
+{
+    struct Size
+    {
+        const char* name;
+        int width, height;
+        double scale;
+        int left, top;
+        bool onlyPieces;
+    };
+    const Size sizes[] = {
+        {"the game's size", 400, 300, 1.0, 0, 0, true},
+        {"twice as large", 800, 600, 2.0, 0, 0, false},
+        {"wider than the picture", 600, 300, 1.0, 100, 0, false},
+        {"back to the game's size", 400, 300, 1.0, 0, 0, true},
+    };
+    auto* square = new SlidingSquare(&engine, 40, 40, 0xFFFFFF);
+    engine.addObject(square);
+    for (const Size& size : sizes)
+    {
+        SCOPED_TRACE(size.name);
+        SDL_SetWindowSize(engine.window.get(), size.width, size.height);
+        pump();
+        engine.refreshScreen();
+        EXPECT_EQ(engine.windowKeepsPicture(), size.onlyPieces);
+        auto shownAt = [&](int x, int y) {
+            return shownColour(size.left + static_cast<int>(x * size.scale),
+                               size.top + static_cast<int>(y * size.scale));
+        };
+        for (int step = 0; step < 5; ++step)
+        {
+            const int oldMiddleX = square->left + SlidingSquare::side / 2;
+            const int oldMiddleY = square->top + SlidingSquare::side / 2;
+            square->slide(SlidingSquare::side + 2, 0);
+            engine.refreshScreen();
+            EXPECT_EQ(shownAt(square->left + SlidingSquare::side / 2, square->top + SlidingSquare::side / 2),
+                      0xFFFFFFu)
+                << "the square at its new place, step " << step;
+            EXPECT_EQ(shownAt(oldMiddleX, oldMiddleY),
+                      quarterColours[oldMiddleY >= gameHeight / 2][oldMiddleX >= gameWidth / 2])
+                << "its old place shows the background, step " << step;
+        }
+        if (size.left > 0)
+        {
+            EXPECT_EQ(shownColour(size.left / 2, size.height / 2), 0u) << "the bars stay black";
+        }
+    }
+}
+
+TEST_F(BaseEngineWindowTest, RedrawPiecesMergeWhenTheyMeetAndFallBackToOneRectangleWhenTooMany)
+{
+    engine.refreshScreen();
+    engine.requestAreaRedraw(10, 10, 20, 20);
+    engine.requestAreaRedraw(25, 25, 20, 20);
+    engine.requestAreaRedraw(200, 100, 5, 5);
+    std::vector<SDL_Rect> pieces = engine.redrawPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    // A piece reaches as far as the clip of an area redraw: from one pixel before the rectangle to two past its
+    // last pixel; the first two requests meet and become one piece, 9 to 46.
+    EXPECT_EQ(pieces[0].x, 9);
+    EXPECT_EQ(pieces[0].y, 9);
+    EXPECT_EQ(pieces[0].w, 38);
+    EXPECT_EQ(pieces[0].h, 38);
+    EXPECT_EQ(pieces[1].x, 199);
+    EXPECT_EQ(pieces[1].w, 8);
+    engine.refreshScreen();
+    EXPECT_TRUE(engine.redrawPieces().empty()) << "a refresh uses up the pieces";
+
+    for (size_t i = 0; i <= BaseEngine::maxRedrawPieces; ++i)
+        engine.requestAreaRedraw(static_cast<int>(i) * 10, static_cast<int>(i) * 8, 2, 2);
+    pieces = engine.redrawPieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].x, -1);
+    EXPECT_EQ(pieces[0].y, -1);
+    EXPECT_EQ(pieces[0].x + pieces[0].w - 1, static_cast<int>(BaseEngine::maxRedrawPieces) * 10 + 3);
+    EXPECT_EQ(pieces[0].y + pieces[0].h - 1, static_cast<int>(BaseEngine::maxRedrawPieces) * 8 + 3);
+}
+
 TEST_F(BaseEngineWindowTest, WindowEventsThatSpoilThePictureBringAFullRedraw)
 {
     struct Case

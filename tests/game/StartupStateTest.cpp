@@ -161,6 +161,27 @@ TEST_F(StartupStateTest, OtherKeysChangeNothing)
     }
 }
 
+// The menu asks only for its two logos and its glowing keys to be shown anew at each step; the window must still
+// show, at every step, exactly what a full redraw of the same moment shows.
+TEST_F(StartupStateTest, EachStepShowsWhatAFullRedrawOfTheSameMomentShows)
+{
+    startGame();
+    iterateAt(firstTick);
+    ASSERT_FALSE(shownPicture().empty());
+    // Past one whole glow up and down, and a third of a logo turn.
+    for (int tick = firstTick + 10; tick <= firstTick + 1300; tick += 10) {
+        SCOPED_TRACE(::testing::Message() << "tick " << tick);
+        engine->advanceAt(tick);
+        ASSERT_FALSE(engine->isFullRedrawPending());
+        ASSERT_EQ(engine->redrawPieces().size(), 9u) << "two logos and seven glowing keys";
+        engine->refreshScreen();
+        const std::vector<std::uint8_t> shown = shownPicture();
+        engine->requestFullRedraw();
+        engine->refreshScreen();
+        ASSERT_EQ(firstDifference(shown, shownPicture()), "");
+    }
+}
+
 TEST_F(StartupStateTest, LogoTurnsOnceEveryFourSecondsAndKeepsItsAngleBetweenVisits)
 {
     startGame(); // constructed at tick 1000

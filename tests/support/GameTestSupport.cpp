@@ -155,3 +155,30 @@ int GameTest::countColour(bool foreground, int colour, int x0, int y0, int x1, i
     }
     return count;
 }
+
+std::vector<std::uint8_t> GameTest::shownPicture() const
+{
+    SDL_Surface* shown = SDL_GetWindowSurface(engine->getWindow());
+    if (!shown) {
+        return {};
+    }
+    const auto* pixels = static_cast<const std::uint8_t*>(shown->pixels);
+    return std::vector<std::uint8_t>(pixels, pixels + static_cast<size_t>(shown->pitch) * shown->h);
+}
+
+std::string GameTest::firstDifference(const std::vector<std::uint8_t>& one,
+                                      const std::vector<std::uint8_t>& other) const
+{
+    if (one.size() != other.size()) {
+        return "sizes differ";
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(engine->getWindow());
+    for (size_t i = 0; i < one.size(); ++i) {
+        if (one[i] != other[i]) {
+            const size_t pitch = shown ? static_cast<size_t>(shown->pitch) : 1;
+            const size_t bytes = shown ? shown->format->BytesPerPixel : 1;
+            return std::to_string(i % pitch / bytes) + "," + std::to_string(i / pitch);
+        }
+    }
+    return {};
+}

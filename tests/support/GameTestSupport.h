@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,12 @@ public:
     /// Runs one main-loop iteration (without the event pump) with the tick set to tick.
     void iterateAt(int tick)
     {
+        advanceAt(tick);
+        refreshScreen();
+    }
+    /// The same iteration up to, not including, the refresh: the redraw it asks for is still pending.
+    void advanceAt(int tick)
+    {
         currentTick = tick;
         atIterationStart();
         afterEventPump();
@@ -29,7 +36,6 @@ public:
             afterObjectAdvance();
         }
         beforeScreenRefresh();
-        refreshScreen();
     }
     void setTick(int tick) { currentTick = tick; }
 };
@@ -117,6 +123,10 @@ protected:
     int backgroundColour(int x, int y) const;
     /// How many pixels of exactly colour lie in the window rectangle [x0, x1) x [y0, y1) of a surface.
     int countColour(bool foreground, int colour, int x0, int y0, int x1, int y1) const;
+    /// What the window shows now, row by row as the window stores it; empty when it cannot be read.
+    std::vector<std::uint8_t> shownPicture() const;
+    /// Where two pictures from shownPicture() differ first, as "x,y"; empty when they are the same.
+    std::string firstDifference(const std::vector<std::uint8_t>& one, const std::vector<std::uint8_t>& other) const;
 
     std::unique_ptr<GameDataFolder> folder;
     std::unique_ptr<ClockedParvoxEngine> engine;
