@@ -255,6 +255,7 @@ private:
 
     void walkObjects(void (*visit)(DisplayableObject*, int), int time);
     void fitWindowInsideFrame(const SDL_Rect& usable);
+    void avoidProcessorOpenGl();
     void addRedrawPiece(const SDL_Rect& piece);
     /// Shows the frame in the window: the whole of it, or only the given pieces of it.
     void presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* onlyPieces);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/RendererChoice.h"
 #include "engine/WindowManagerCheck.h"
 #include "engine/WindowPlacement.h"
 
@@ -45,6 +46,8 @@ void BaseEngine::createDisplayWindow(const char* caption)
     fitWindowInsideFrame(usable);
 
     renderer.reset(displayMakers.renderer(window.get(), -1, 0));
+    if (renderer)
+        avoidProcessorOpenGl();
     if (!renderer)
     {
         reportFailure("renderer");
@@ -62,6 +65,27 @@ void BaseEngine::createDisplayWindow(const char* caption)
                                         m_windowWidth, m_windowHeight));
     if (!texture)
         reportFailure("texture");
+}
+
+// Where OpenGL is drawn by the processor (no graphics driver, a virtual machine, a bare X server), every frame
+// passes through its rasteriser twice over and the game takes more than a core; SDL's software renderer, writing
+// straight into the window's memory, costs a small part of that. A renderer the player chose through SDL's hint
+// is kept as it is.
+void BaseEngine::avoidProcessorOpenGl()
+{
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        return;
+    const std::string rasteriser = openGlRendererName(renderer.get());
+    if (!isProcessorRasteriser(rasteriser))
+        return;
+    renderer.reset();
+    // Without this SDL would hand the software renderer's picture to OpenGL again to show it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (renderer)
+        std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", rasteriser.c_str());
+    else
+        renderer.reset(displayMakers.renderer(window.get(), -1, 0));
 }
 
 // Once the window manager has put a frame round the window, the frame must fit the usable area too.
