@@ -32,7 +32,6 @@ void RunningState::update(int currentTime)
     if (engine->isKeyDown(keyFire) && currentTime > lastFireTime + fireInterval) {
         launchMissile(currentTime);
     }
-    engine->requestFullRedraw();
 }
 
 void RunningState::flyShip(int currentTime)
@@ -49,8 +48,10 @@ void RunningState::flyShip(int currentTime)
     lastUpdateTime = currentTime;
     if (thrustShownTime > 0 && currentTime - thrustShownTime > thrustShownFor) {
         thrustShownTime = 0;
+        requestShipsRedraw();
         ship->setVisible(true);
         thrustShip->setVisible(false);
+        requestShipsRedraw();
     }
     turnShip();
     thrustShipForward(currentTime);
@@ -105,21 +106,30 @@ void RunningState::thrustShipForward(int currentTime)
         return;
     }
     const double angle = ship->getRotation();
+    requestShipsRedraw();
     thrustShip->setRotation(angle);
     velocityX += std::sin(angle) * thrustImpulse;
     velocityY += std::cos(angle) * thrustImpulse;
     ship->setVisible(false);
     thrustShip->setVisible(true);
+    requestShipsRedraw();
     thrustShownTime = currentTime;
     lastThrustTime = currentTime;
-    engine->requestFullRedraw();
 }
 
 void RunningState::setShipAngle(double angle)
 {
+    requestShipsRedraw();
     ship->setRotation(angle);
     thrustShip->setRotation(angle);
-    engine->requestFullRedraw();
+    requestShipsRedraw();
+}
+
+void RunningState::requestShipsRedraw()
+{
+    // Only the sprite on show asks: the other one is drawn nowhere.
+    ship->requestShownAreaRedraw();
+    thrustShip->requestShownAreaRedraw();
 }
 
 void RunningState::placeShips(double x, double y)
@@ -130,11 +140,13 @@ void RunningState::placeShips(double x, double y)
 
 void RunningState::resetShip()
 {
+    requestShipsRedraw();
     placeShips(shipStartX, shipStartY);
     ship->setRotation(0.0);
     thrustShip->setRotation(0.0);
     ship->setVisible(true);
     thrustShip->setVisible(false);
+    requestShipsRedraw();
     velocityX = 0.0;
     velocityY = 0.0;
     lastUpdateTime = 0;
@@ -150,6 +162,7 @@ void RunningState::launchMissile(int currentTime)
                                 ship->getDrawWidth(), ship->getDrawHeight());
     liveMissiles.push_back(missile);
     engine->addObject(missile);
+    missile->requestShownAreaRedraw();
     addToEveryVirus(missile);
     lastFireTime = currentTime;
 }
@@ -165,6 +178,7 @@ void RunningState::layMine()
     engine->addObject(mine);
     addShipsToEngine();
     engine->markObjectsChanged();
+    mine->requestShownAreaRedraw();
     --minesLeft;
     addToEveryVirus(mine);
 }

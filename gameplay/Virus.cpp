@@ -99,6 +99,12 @@ void Virus::setEnds(int side, int r1, int r2)
 void Virus::advance(int currentTime)
 {
     remainingTime = pathEndTime - currentTime;
+    // While the game is paused a virus keeps turning in place without being redrawn: resuming redraws the
+    // whole field.
+    const bool shown = !engine->isGameClockFrozen();
+    if (shown) {
+        requestShownAreaRedraw();
+    }
     spin();
     if (currentTime <= pathStartTime) {
         placeAt(startX, startY);
@@ -106,6 +112,9 @@ void Virus::advance(int currentTime)
         placeAt(endX, endY);
     } else {
         placeAt(interpolate(startX, endX, currentTime), interpolate(startY, endY, currentTime));
+    }
+    if (shown) {
+        requestShownAreaRedraw();
     }
     for (std::size_t i = 0; i < collidables.size(); ++i) {
         CollidableInterface* collidable = collidables[i];
