@@ -132,10 +132,15 @@ void DisplayableObject::requestOwnAreaRedraw()
         engine->requestAreaRedraw(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
 }
 
+void DisplayableObject::requestDrawnBoxRedraw()
+{
+    requestAreaOnWindow(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
+}
+
 void DisplayableObject::requestShownAreaRedraw()
 {
     if (isVisible)
-        requestAreaOnWindow(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
+        requestDrawnBoxRedraw();
 }
 
 void DisplayableObject::requestAreaOnWindow(int left, int top, int width, int height)

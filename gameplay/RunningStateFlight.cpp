@@ -48,7 +48,6 @@ void RunningState::flyShip(int currentTime)
     lastUpdateTime = currentTime;
     if (thrustShownTime > 0 && currentTime - thrustShownTime > thrustShownFor) {
         thrustShownTime = 0;
-        requestShipsRedraw();
         ship->setVisible(true);
         thrustShip->setVisible(false);
         requestShipsRedraw();
@@ -75,7 +74,16 @@ void RunningState::moveShip(double seconds, double vx, double vy)
     } else if (y >= windowH) {
         y = -height;
     }
+    // The picture moves only when the drawn position does.
+    const bool moves = static_cast<int>(x) != static_cast<int>(ship->getExactX()) ||
+                       static_cast<int>(y) != static_cast<int>(ship->getExactY());
+    if (moves) {
+        requestShipsRedraw();
+    }
     placeShips(x, y);
+    if (moves) {
+        requestShipsRedraw();
+    }
 }
 
 void RunningState::turnShip()
@@ -106,7 +114,6 @@ void RunningState::thrustShipForward(int currentTime)
         return;
     }
     const double angle = ship->getRotation();
-    requestShipsRedraw();
     thrustShip->setRotation(angle);
     velocityX += std::sin(angle) * thrustImpulse;
     velocityY += std::cos(angle) * thrustImpulse;
@@ -119,7 +126,6 @@ void RunningState::thrustShipForward(int currentTime)
 
 void RunningState::setShipAngle(double angle)
 {
-    requestShipsRedraw();
     ship->setRotation(angle);
     thrustShip->setRotation(angle);
     requestShipsRedraw();
@@ -127,9 +133,10 @@ void RunningState::setShipAngle(double angle)
 
 void RunningState::requestShipsRedraw()
 {
-    // Only the sprite on show asks: the other one is drawn nowhere.
-    ship->requestShownAreaRedraw();
-    thrustShip->requestShownAreaRedraw();
+    // Both sprites share their place, so asking for both boxes covers whichever is on show, also across a
+    // swap or a turn (a turned picture stays within its box).
+    ship->requestDrawnBoxRedraw();
+    thrustShip->requestDrawnBoxRedraw();
 }
 
 void RunningState::placeShips(double x, double y)

@@ -24,13 +24,6 @@ void Ship::moveTo(double x, double y)
 {
     exactX = x;
     exactY = y;
-    const int newX = static_cast<int>(x) - drawOffsetX;
-    const int newY = static_cast<int>(y) - drawOffsetY;
-    if (newX == posX && newY == posY) {
-        return;
-    }
-    requestShownAreaRedraw();
-    posX = newX;
-    posY = newY;
-    requestShownAreaRedraw();
+    posX = static_cast<int>(x) - drawOffsetX;
+    posY = static_cast<int>(y) - drawOffsetY;
 }

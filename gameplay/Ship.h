@@ -16,8 +16,7 @@ public:
     /// Reports the strike as a lost life.
     void onCollision() override;
 
-    /// Puts the ship at an exact position; the drawn position follows, truncated towards zero. When that
-    /// changes, the ship asks to be redrawn where it was and where it is.
+    /// Puts the ship at an exact position; the drawn position follows, truncated towards zero.
     void moveTo(double x, double y);
 
 private:

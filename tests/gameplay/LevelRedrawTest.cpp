@@ -216,22 +216,35 @@ TEST_F(LevelRedrawTest, EveryRefreshOfBusyPlayMatchesAWholeRedraw)
     pressKey(keyPause);
     play("paused", 100);
     const Mine* second = level.getLiveMines().back();
+    const int secondMineX = second->getPosX();
     drag("dragging a mine while paused", second->getPosX() + 10, second->getPosY() + 10, second->getPosX() + 110,
          second->getPosY() + 10);
     checker->doing = "resuming";
     pressKey(keyPause);
+    // One impulse up, half a turn, one impulse back: the thrust picture goes off with the ship at rest.
+    holdKey(SDLK_UP);
+    play("a thrust impulse", step);
+    releaseKey(SDLK_UP);
+    holdKey(SDLK_RIGHT);
+    play("turning right", 790);
+    releaseKey(SDLK_RIGHT);
+    holdKey(SDLK_UP);
+    play("a thrust impulse back", step);
+    releaseKey(SDLK_UP);
+    play("coming to rest", 400);
     holdKey(SDLK_RIGHT);
     holdKey(SDLK_UP);
     play("turning right and thrusting", 300);
     releaseKey(SDLK_UP);
     releaseKey(SDLK_RIGHT);
-    play("drifting while the notice goes", 2000);
+    play("drifting", 500);
 
     EXPECT_EQ(checker->firstDifference, "");
     // The stretch did what it set out to do.
     EXPECT_TRUE(wrapped);
     EXPECT_GE(level.getDeadMissiles().size(), 2u);
     EXPECT_EQ(level.getDeadMines().size(), 1u);
+    EXPECT_EQ(second->getPosX(), secondMineX + 100);
     EXPECT_GE(level.getScore(), 30);
     EXPECT_FALSE(level.getNotice().isShown(engine->gameClock()));
     // Play itself is redrawn by areas, one per update step; only resuming redraws everything.
