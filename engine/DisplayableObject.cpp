@@ -132,15 +132,10 @@ void DisplayableObject::requestOwnAreaRedraw()
         engine->requestAreaRedraw(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
 }
 
-void DisplayableObject::requestDrawnBoxRedraw()
-{
-    requestAreaOnWindow(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
-}
-
 void DisplayableObject::requestShownAreaRedraw()
 {
     if (isVisible)
-        requestDrawnBoxRedraw();
+        requestAreaOnWindow(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
 }
 
 void DisplayableObject::requestAreaOnWindow(int left, int top, int width, int height)

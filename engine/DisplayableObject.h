@@ -46,8 +46,8 @@ public:
     void requestScreenRedraw();
     /// Asks the engine to redraw just the drawn box.
     void requestOwnAreaRedraw();
-    /// Asks the engine to redraw the part of the drawn box that lies on the window, shown or not.
-    void requestDrawnBoxRedraw();
+    /// Asks the engine to redraw the part of this virtual rectangle that lies on the window, if any.
+    void requestAreaOnWindow(int left, int top, int width, int height);
     /// Asks the engine to redraw what this object shows on the window, nothing while it is hidden: call it before
     /// and after every change to what it shows, so that the old place is cleared and the new one painted.
     virtual void requestShownAreaRedraw();
@@ -65,9 +65,6 @@ public:
     void setPosition(int x, int y) { posX = x; posY = y; }
 
 protected:
-    /// Asks the engine to redraw the part of this virtual rectangle that lies on the window, if any.
-    void requestAreaOnWindow(int left, int top, int width, int height);
-
     BaseEngine* engine;
     int posX;
     int posY;

@@ -113,6 +113,7 @@ void RunningState::virusDestroyed(Virus* virus)
         virus->clearCollidables();
         deadViruses.push_back(virus);
     }
+    virus->requestShownAreaRedraw();
     engine->removeObject(virus);
     engine->markObjectsChanged();
 }

@@ -1,6 +1,7 @@
 // Level play, per update tick: the ship's flight, missile launches and mines.
 #include "gameplay/RunningState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -133,10 +134,11 @@ void RunningState::setShipAngle(double angle)
 
 void RunningState::requestShipsRedraw()
 {
-    // Both sprites share their place, so asking for both boxes covers whichever is on show, also across a
-    // swap or a turn (a turned picture stays within its box).
-    ship->requestDrawnBoxRedraw();
-    thrustShip->requestDrawnBoxRedraw();
+    // Both sprites share their top-left corner, so one box as large as the larger picture covers whichever is on
+    // show, also across a swap or a turn (a turned picture stays within its box).
+    ship->requestAreaOnWindow(ship->getDrawLeft(), ship->getDrawTop(),
+                              std::max(ship->getDrawWidth(), thrustShip->getDrawWidth()),
+                              std::max(ship->getDrawHeight(), thrustShip->getDrawHeight()));
 }
 
 void RunningState::placeShips(double x, double y)

@@ -3,6 +3,7 @@
 // leaves a stale pixel behind, and the first such pixel is reported.
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int step = 10;
+constexpr int keyLoad = 'l';
 constexpr int keyMine = 'm';
 constexpr int keyPause = 'p';
 constexpr int keySave = 's';
@@ -125,7 +127,10 @@ private:
 
 class LevelRedrawTest : public RunningStateTest
 {
-protected:
+public:
+    using RunningStateTest::pressKey;
+    using RunningStateTest::running;
+
     void SetUp() override
     {
         RunningStateTest::SetUp();
@@ -147,14 +152,42 @@ protected:
         for (int elapsed = 0; elapsed < ms; elapsed += step) {
             lastTick += step;
             const int shipXBefore = running().getShip()->getPosX();
+            const int shipYBefore = running().getShip()->getPosY();
             iterateAt(lastTick);
             if (engine->currentState() != static_cast<EngineState*>(engine->runningState()) &&
                 engine->currentState() != static_cast<EngineState*>(engine->pausedState())) {
                 return;
             }
-            // Off the left edge and back in at the right one.
-            wrapped = wrapped || (shipXBefore < 0 && running().getShip()->getPosX() > 900);
+            // Off one edge and back in at the opposite one.
+            wrapped = wrapped || std::abs(running().getShip()->getPosX() - shipXBefore) > 500 ||
+                      std::abs(running().getShip()->getPosY() - shipYBefore) > 400;
         }
+    }
+
+    /// Loads a saved game, from the menu at first and with L during play after that, and starts comparing.
+    void load(const std::string& save)
+    {
+        checker->comparing = false;
+        writeSave(save);
+        if (engine->currentState() == static_cast<EngineState*>(engine->runningState())) {
+            pressKey(keyLoad);
+        } else {
+            engine->setTick(lastTick);
+            ASSERT_TRUE(engine->loadSavedGame());
+        }
+        lastTick += step;
+        iterateAt(lastTick);
+        checker->comparing = true;
+        checker->firstDifference.clear();
+        wrapped = false;
+    }
+
+    /// Holds a key for ms of game time.
+    void hold(int keyCode, const char* doing, int ms)
+    {
+        holdKey(keyCode);
+        play(doing, ms);
+        releaseKey(keyCode);
     }
 
     /// Drags with the left button from one window point to another in a few motions, a step between each.
@@ -252,6 +285,120 @@ TEST_F(LevelRedrawTest, EveryRefreshOfBusyPlayMatchesAWholeRedraw)
     EXPECT_GT(checker->areaRedraws, 500);
     EXPECT_EQ(checker->fullRedraws, 1);
     EXPECT_EQ(checker->pausedAreaRedraws, 0);
+}
+
+// A quiet field, so that nothing else is redrawn around what each case changes: one virus at rest in the
+// top right corner, not turning; the ship at the start point, heading up, at rest, 3 lives.
+const std::string stillVirus = "900 100 900 100 60000 1 0 ";
+std::string quietField(const std::string& ship = "470 340 0 0 0", const std::string& viruses = "",
+                       int virusCount = 0)
+{
+    return "3 3 0 " + ship + " " + std::to_string(virusCount + 1) + " 0 0 " + stillVirus + viruses + "\n";
+}
+// Crossing in 2 seconds, 5 to 6 pixels a step.
+const std::string fastVirusAlong560 = "-49 560 1073 560 2000 1 0 ";
+const std::string fastVirusAlong330 = "1073 330 -49 330 2000 1 0 ";
+
+struct RedrawCase
+{
+    const char* name;
+    std::string save;
+    std::function<void(LevelRedrawTest&)> act;
+    std::function<bool(LevelRedrawTest&)> happened;
+};
+
+const RedrawCase redrawCases[] = {
+    {"turning at rest", quietField(),
+     [](LevelRedrawTest& t) {
+         t.hold(SDLK_LEFT, "turning left", 200);
+         t.hold(SDLK_RIGHT, "turning right", 300);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getShip()->getRotation() != 0.0; }},
+    // Drifting down at 16 pixels a second, one impulse up stops the ship: the thrust picture comes and goes
+    // with the ship at rest.
+    {"thrust picture on and off at rest", quietField("470 340 0 0 -16"),
+     [](LevelRedrawTest& t) {
+         t.hold(SDLK_UP, "a thrust impulse", step);
+         t.play("the thrust picture going off", 400);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+        
+         return level.getVelocityY() == 0.0 && level.getShip()->getVisible() && !level.getThrustShip()->getVisible();
+     }},
+    {"flying off two edges", quietField("60 100 0 300 300"),
+     [](LevelRedrawTest& t) { t.play("flying up and left", 800); },
+     [](LevelRedrawTest& t) { return t.wrapped; }},
+    {"missiles flying out of the window", quietField("470 340 0.7 0 0"),
+     [](LevelRedrawTest& t) {
+         t.hold(SDLK_SPACE, "firing", 600);
+         t.play("missiles flying", 1500);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getDeadMissiles().size() >= 2 && level.getLiveMissiles().empty(); }},
+    {"a missile striking a still virus", quietField("470 340 0 0 0", "480 100 480 100 60000 1 0 ", 1),
+     [](LevelRedrawTest& t) {
+         t.hold(SDLK_SPACE, "firing", step);
+         t.play("the missile flying", 800);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getScore() == 10 && level.getLiveViruses().size() == 1; }},
+    {"a mine laid, dragged and struck", quietField("470 340 0 0 0", fastVirusAlong560, 1),
+     [](LevelRedrawTest& t) {
+         t.pressKey(keyMine);
+         t.play("after laying a mine", 50);
+         t.drag("dragging the mine", 505, 380, 505, 580);
+         t.play("waiting for the virus", 1500);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getScore() == 20 && level.getDeadMines().size() == 1; }},
+    {"the ship struck and starting again", quietField("800 340 1 0 0", fastVirusAlong330, 1),
+     [](LevelRedrawTest& t) { t.play("waiting for the virus", 1000); },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getLives() == 2 && level.getShip()->getPosX() == 470; }},
+    {"notices coming and going", quietField(),
+     [](LevelRedrawTest& t) {
+         t.pressKey(keySave);
+         t.play("after saving", 2100);
+         writeFile("SavedGame.txt", "not a saved game\n");
+         t.pressKey(keyLoad);
+         t.play("after a refused load", 2100);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return !level.getLoadRefusal().empty(); }},
+    {"a mine dragged while paused", quietField("470 340 0 0 0", fastVirusAlong560, 1),
+     [](LevelRedrawTest& t) {
+         t.pressKey(keyMine);
+         t.play("after laying a mine", 50);
+         t.pressKey(keyPause);
+         t.play("paused", 50);
+         t.drag("dragging the mine while paused", 505, 380, 605, 380);
+         t.pressKey(keyPause);
+         t.play("resumed", 300);
+     },
+     [](LevelRedrawTest& t) {
+         const RunningState& level = t.running();
+         return level.getLiveMines().front()->getPosX() == 595; }},
+};
+
+TEST_F(LevelRedrawTest, EachChangeOnAQuietFieldAsksForItsArea)
+{
+    for (const RedrawCase& redrawCase : redrawCases) {
+        SCOPED_TRACE(redrawCase.name);
+        load(redrawCase.save);
+        ASSERT_FALSE(HasFatalFailure());
+        redrawCase.act(*this);
+        EXPECT_EQ(checker->firstDifference, "");
+        EXPECT_TRUE(redrawCase.happened(*this)) << "the case did not play out as planned";
+        EXPECT_EQ(checker->pausedAreaRedraws, 0);
+    }
 }
 
 } // namespace
