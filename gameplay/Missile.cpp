@@ -61,11 +61,12 @@ void Missile::requestShownAreaRedraw()
     const int frontY = static_cast<int>(front.y);
     const int rearX = static_cast<int>(rear.x);
     const int rearY = static_cast<int>(rear.y);
-    // The line's ends as drawn, widened by its whole width on every side: its corners reach half of it.
-    const int left = std::min(frontX, rearX) - drawWidth;
-    const int top = std::min(frontY, rearY) - drawWidth;
-    requestAreaOnWindow(left, top, std::max(frontX, rearX) + drawWidth + 1 - left,
-                        std::max(frontY, rearY) + drawWidth + 1 - top);
+    // The line's corners lie half its width beyond its ends, one pixel more once rounded.
+    const int reach = drawWidth / 2 + 1;
+    const int left = std::min(frontX, rearX) - reach;
+    const int top = std::min(frontY, rearY) - reach;
+    requestAreaOnWindow(left, top, std::max(frontX, rearX) + reach + 1 - left,
+                        std::max(frontY, rearY) + reach + 1 - top);
 }
 
 void Missile::advance(int currentTime)

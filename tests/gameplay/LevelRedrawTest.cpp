@@ -288,7 +288,10 @@ TEST_F(LevelRedrawTest, EveryRefreshOfBusyPlayMatchesAWholeRedraw)
 }
 
 // A quiet field, so that nothing else is redrawn around what each case changes: one virus at rest in the
-// top right corner, not turning; the ship at the start point, heading up, at rest, 3 lives.
+// top right corner, not turning; the ship at the start point, heading up, at rest, 3 lives. The redraw areas
+// of one frame may be drawn as the one rectangle around them all, so each case keeps what it changes clear
+// of the other changes of the same frame (a score or a life on the heads-up display): a missing area must
+// not be hidden inside that rectangle.
 const std::string stillVirus = "900 100 900 100 60000 1 0 ";
 std::string quietField(const std::string& ship = "470 340 0 0 0", const std::string& viruses = "",
                        int virusCount = 0)
@@ -297,7 +300,7 @@ std::string quietField(const std::string& ship = "470 340 0 0 0", const std::str
 }
 // Crossing in 2 seconds, 5 to 6 pixels a step.
 const std::string fastVirusAlong560 = "-49 560 1073 560 2000 1 0 ";
-const std::string fastVirusAlong330 = "1073 330 -49 330 2000 1 0 ";
+const std::string fastVirusAlong150 = "1073 150 -49 150 2000 1 0 ";
 
 struct RedrawCase
 {
@@ -328,8 +331,8 @@ const RedrawCase redrawCases[] = {
         
          return level.getVelocityY() == 0.0 && level.getShip()->getVisible() && !level.getThrustShip()->getVisible();
      }},
-    {"flying off two edges", quietField("60 100 0 300 300"),
-     [](LevelRedrawTest& t) { t.play("flying up and left", 800); },
+    {"flying off two edges", quietField("60 100 0 1200 1200"),
+     [](LevelRedrawTest& t) { t.play("flying up and left", 400); },
      [](LevelRedrawTest& t) { return t.wrapped; }},
     {"missiles flying out of the window", quietField("470 340 0.7 0 0"),
      [](LevelRedrawTest& t) {
@@ -351,14 +354,14 @@ const RedrawCase redrawCases[] = {
      [](LevelRedrawTest& t) {
          t.pressKey(keyMine);
          t.play("after laying a mine", 50);
-         t.drag("dragging the mine", 505, 380, 505, 580);
+         t.drag("dragging the mine", 505, 380, 845, 580);
          t.play("waiting for the virus", 1500);
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
          return level.getScore() == 20 && level.getDeadMines().size() == 1; }},
-    {"the ship struck and starting again", quietField("800 340 1 0 0", fastVirusAlong330, 1),
-     [](LevelRedrawTest& t) { t.play("waiting for the virus", 1000); },
+    {"the ship struck and starting again", quietField("100 150 1 0 0", fastVirusAlong150, 1),
+     [](LevelRedrawTest& t) { t.play("waiting for the virus", 1800); },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
          return level.getLives() == 2 && level.getShip()->getPosX() == 470; }},
