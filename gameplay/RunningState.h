@@ -135,6 +135,7 @@ private:
     std::array<std::string, 4> hudValueTexts() const;
     /// Asks for the heads-up values and the notice line to be redrawn where they differ from the last frame's.
     void requestHudChanges();
+    /// Asks for the ships' place to be redrawn, whichever sprite is on show.
     void requestShipsRedraw();
 
     int levelIndex = 0;
