@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "game/ParvoxEngine.h"
@@ -26,8 +27,11 @@ public:
     {
         frames = 0;
         steps = 0;
+        redrawnShare = 0.0;
     }
     long presentedFrames() const { return frames; }
+    /// The share of the window the frames rebuilt, summed over the frames: 1 for each whole redraw.
+    double redrawnWindowShare() const { return redrawnShare; }
     long updateSteps() const { return steps; }
 
     void afterObjectAdvance() override
@@ -39,6 +43,7 @@ public:
     {
         ParvoxEngine::frameDrawEnd();
         ++frames;
+        redrawnShare += isFullRedrawPending() ? 1.0 : areaShare(getScreenRedrawArea());
     }
     void beforeScreenRefresh() override
     {
@@ -52,7 +57,19 @@ public:
 
 private:
     int stopTick = -1;
+    // The part of the window inside a redraw area, which may reach past the window's edges.
+    double areaShare(const RedrawArea& area) const
+    {
+        const int width = std::min(area.maxX, windowWidth()) - std::max(area.minX, 0);
+        const int height = std::min(area.maxY, windowHeight()) - std::max(area.minY, 0);
+        if (width <= 0 || height <= 0) {
+            return 0.0;
+        }
+        return static_cast<double>(width) * height / (static_cast<double>(windowWidth()) * windowHeight());
+    }
+
     long frames = 0;
+    double redrawnShare = 0.0;
     long steps = 0;
 };
 

@@ -33,6 +33,13 @@ __attribute__((noinline)) void parvoxBenchFrame(BaseEngine& engine, int time)
     drawFrame(engine, time);
 }
 
+// A measured frame that redraws only what the update step asked for, as the main loop does.
+__attribute__((noinline)) void parvoxBenchFrameAsAsked(BaseEngine& engine, int time)
+{
+    engine.advanceAllObjects(time);
+    engine.refreshScreen();
+}
+
 namespace
 {
 constexpr int frameWidth = 1024;
@@ -64,12 +71,12 @@ BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
 // Level 4 reached by play: the surfaces carry the zoom chain, back at 1:1, that the zoom into the
 // level left installed. The game time stands still, so the field stays as it is while the viruses
-// keep turning.
-void BM_FrameLevel4(benchmark::State& state)
+// keep turning. Null (and the benchmark skipped) when the field is not there.
+BenchParvoxEngine* showBusyLevelFour(benchmark::State& state)
 {
     BenchParvoxEngine* game = gameOrSkip(state);
     if (game == nullptr) {
-        return;
+        return nullptr;
     }
     {
         const BenchFolder inFolder;
@@ -81,17 +88,45 @@ void BM_FrameLevel4(benchmark::State& state)
     }
     if (!loadBusyLevelFour(*game)) {
         state.SkipWithError("the busy level did not load");
-        return;
+        return nullptr;
     }
     drawFrame(*game, benchFieldTick);
-    for (auto _ : state) {
-        parvoxBenchFrame(*game, benchFieldTick);
-    }
-    if (game->runningState()->getLiveViruses().size() != 15) {
+    return game;
+}
+
+void checkBusyLevelFour(benchmark::State& state, BenchParvoxEngine& game)
+{
+    if (game.runningState()->getLiveViruses().size() != 15) {
         state.SkipWithError("something on the busy field collided");
     }
 }
+
+void BM_FrameLevel4(benchmark::State& state)
+{
+    BenchParvoxEngine* game = showBusyLevelFour(state);
+    if (game == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        parvoxBenchFrame(*game, benchFieldTick);
+    }
+    checkBusyLevelFour(state, *game);
+}
 BENCHMARK(BM_FrameLevel4)->Unit(benchmark::kMicrosecond);
+
+// The same field redrawn as the game redraws it: only the areas that the update step asked for.
+void BM_FrameLevel4AsAsked(benchmark::State& state)
+{
+    BenchParvoxEngine* game = showBusyLevelFour(state);
+    if (game == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        parvoxBenchFrameAsAsked(*game, benchFieldTick);
+    }
+    checkBusyLevelFour(state, *game);
+}
+BENCHMARK(BM_FrameLevel4AsAsked)->Unit(benchmark::kMicrosecond);
 
 // The first frame of a new game: the first level's whole picture reduced to 1/21.
 void BM_FrameZoomFirst(benchmark::State& state)

@@ -1,7 +1,8 @@
 // What the running game costs the machine: the real main loop, left to run for a stretch of wall time
 // on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per second of wall
 // time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the
-// update steps. The argument picks the loop: 0 spins between steps, 1 sleeps (the game's own).
+// update steps, and the share of the window an average frame rebuilt. The argument picks the loop:
+// 0 spins between steps, 1 sleeps (the game's own).
 #include <ctime>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
     double wall = 0.0;
     long frames = 0;
     long steps = 0;
+    double redrawn = 0.0;
     game.setWaitWhenIdle(state.range(0) != 0);
     for (auto _ : state)
     {
@@ -45,11 +47,14 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
                 static_cast<double>(SDL_GetPerformanceFrequency());
         frames += game.presentedFrames();
         steps += game.updateSteps();
+        redrawn += game.redrawnWindowShare();
     }
     game.setWaitWhenIdle(true);
     state.counters["cpu_per_wall"] = cpu / wall;
     state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
+    // How much of the window an average frame rebuilt: 1 when every frame is a whole redraw.
+    state.counters["redrawn_share"] = frames > 0 ? redrawn / static_cast<double>(frames) : 0.0;
 }
 
 void showMenu(BenchParvoxEngine& game)

@@ -1,5 +1,7 @@
 #include "engine/DisplayableObject.h"
 
+#include <algorithm>
+
 #include "engine/BaseEngine.h"
 
 DisplayableObject::DisplayableObject(int x, int y, BaseEngine* engine, int width, int height, bool topLeftOrigin)
@@ -89,6 +91,15 @@ bool DisplayableObject::claimButtonPress(int, int, int)
 
 namespace
 {
+// Cuts [start, start + size) down to [0, limit); false when nothing is left.
+bool cutToWindow(int& start, int& size, int limit)
+{
+    const int end = std::min(start + size, limit);
+    start = std::max(start, 0);
+    size = end - start;
+    return size > 0;
+}
+
 // Pulls one axis of the drawn box onto [0, limit): the far edge first, then the near edge, so a box larger than the
 // window always ends with its near edge at 0 wherever it started.
 int positionInside(int position, int offset, int size, int limit)
@@ -119,4 +130,18 @@ void DisplayableObject::requestOwnAreaRedraw()
 {
     if (engine)
         engine->requestAreaRedraw(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
+}
+
+void DisplayableObject::requestShownAreaRedraw()
+{
+    if (isVisible)
+        requestAreaOnWindow(getDrawLeft(), getDrawTop(), drawWidth, drawHeight);
+}
+
+void DisplayableObject::requestAreaOnWindow(int left, int top, int width, int height)
+{
+    // Only the part on the window: an object waiting outside it asks for nothing.
+    if (engine && cutToWindow(left, width, engine->windowWidth()) &&
+        cutToWindow(top, height, engine->windowHeight()))
+        engine->requestAreaRedraw(left, top, width, height);
 }

@@ -46,6 +46,11 @@ public:
     void requestScreenRedraw();
     /// Asks the engine to redraw just the drawn box.
     void requestOwnAreaRedraw();
+    /// Asks the engine to redraw the part of this virtual rectangle that lies on the window, if any.
+    void requestAreaOnWindow(int left, int top, int width, int height);
+    /// Asks the engine to redraw what this object shows on the window, nothing while it is hidden: call it before
+    /// and after every change to what it shows, so that the old place is cleared and the new one painted.
+    virtual void requestShownAreaRedraw();
 
     int getPosX() const { return posX; }
     int getPosY() const { return posY; }

@@ -23,3 +23,10 @@ void PausedState::keyDown(int keyCode)
         engine->resumeGame();
     }
 }
+
+void PausedState::postUpdate()
+{
+    if (engine->isRedrawPending() && !engine->isFullRedrawPending()) {
+        engine->requestFullRedraw();
+    }
+}

@@ -12,4 +12,7 @@ public:
     void drawOverlayText() override;
     /// P resumes the level; every other key is ignored.
     void keyDown(int keyCode) override;
+    /// Whatever changes on the frozen field while paused (a mine dragged onto a virus) is shown with the whole
+    /// field: the viruses keep turning unseen meanwhile.
+    void postUpdate() override;
 };

@@ -25,3 +25,8 @@ void Mine::endDrag(int x, int y)
     CollidableGameImageObject::endDrag(x, y);
     callbacks->mineReleased(this);
 }
+
+void Mine::redrawForDrag()
+{
+    requestShownAreaRedraw();
+}

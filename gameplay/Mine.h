@@ -19,6 +19,8 @@ public:
     void onCollision() override;
     /// Runs on every button release that reaches the mine: ends any drag, then reports the release.
     void endDrag(int x, int y) override;
+    /// A drag redraws the mine where it was and where it is.
+    void redrawForDrag() override;
 
 private:
     CollisionCallbacks* callbacks;

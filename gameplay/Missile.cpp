@@ -1,5 +1,6 @@
 #include "gameplay/Missile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/GameImageObject.h"
@@ -36,16 +37,36 @@ Missile::Point Missile::frontPoint() const
     return {centreX - halfHeight * std::sin(heading), centreY - halfHeight * std::cos(heading)};
 }
 
+Missile::Point Missile::rearPoint(Point front) const
+{
+    return {front.x + lineLength * std::sin(heading), front.y + lineLength * std::cos(heading)};
+}
+
 void Missile::paint()
 {
     const Point front = frontPoint();
-    const double rearX = front.x + lineLength * std::sin(heading);
-    const double rearY = front.y + lineLength * std::cos(heading);
+    const Point rear = rearPoint(front);
     tipX = front.x;
     tipY = front.y;
     engine->foregroundSurface()->drawWideLine(static_cast<int>(front.x), static_cast<int>(front.y),
-                                              static_cast<int>(rearX), static_cast<int>(rearY), lineColour,
+                                              static_cast<int>(rear.x), static_cast<int>(rear.y), lineColour,
                                               drawWidth);
+}
+
+void Missile::requestShownAreaRedraw()
+{
+    const Point front = frontPoint();
+    const Point rear = rearPoint(front);
+    const int frontX = static_cast<int>(front.x);
+    const int frontY = static_cast<int>(front.y);
+    const int rearX = static_cast<int>(rear.x);
+    const int rearY = static_cast<int>(rear.y);
+    // The line's corners lie half its width beyond its ends, one pixel more once rounded.
+    const int reach = drawWidth / 2 + 1;
+    const int left = std::min(frontX, rearX) - reach;
+    const int top = std::min(frontY, rearY) - reach;
+    requestAreaOnWindow(left, top, std::max(frontX, rearX) + reach + 1 - left,
+                        std::max(frontY, rearY) + reach + 1 - top);
 }
 
 void Missile::advance(int currentTime)
@@ -56,14 +77,17 @@ void Missile::advance(int currentTime)
     }
     const int last = lastUpdateTime;
     lastUpdateTime = currentTime;
-    if (last == 0) {
+    // A new missile does not move in its first advance; while the game is paused its clock stands still.
+    if (last == 0 || currentTime == last) {
         return;
     }
     const double seconds = (currentTime - last) / 1000.0;
+    requestShownAreaRedraw();
     exactX -= velocityX * seconds;
     exactY -= velocityY * seconds;
     posX = static_cast<int>(exactX) - drawOffsetX;
     posY = static_cast<int>(exactY) - drawOffsetY;
+    requestShownAreaRedraw();
 }
 
 bool Missile::collidesWith(GameImageObject& virus)

@@ -24,6 +24,8 @@ public:
     void paint() override;
     /// Moves along the heading; reports leaving once its position is outside the window.
     void advance(int currentTime) override;
+    /// Asks for the box around the line as it is drawn now, with room for its width.
+    void requestShownAreaRedraw() override;
 
     /// True when the front point lies in the virus's circle.
     bool collidesWith(GameImageObject& virus) override;
@@ -48,6 +50,8 @@ private:
     };
     /// The line's front end: half the launcher's height ahead of the launcher's centre, carried along.
     Point frontPoint() const;
+    /// The line's rear end, lineLength behind the front one.
+    Point rearPoint(Point front) const;
 
     CollisionCallbacks* callbacks;
     double heading;

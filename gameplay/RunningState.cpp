@@ -1,9 +1,11 @@
 #include "gameplay/RunningState.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include <SDL_ttf.h>
 
 #include "display/ImageManager.h"
+#include "engine/FontCache.h"
 #include "game/ParvoxEngine.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
@@ -33,6 +35,7 @@ constexpr int hudLivesX = 150;
 constexpr int hudMinesX = 350;
 constexpr int hudLevelX = 550;
 constexpr int hudScoreX = 750;
+constexpr int hudValueXs[] = {hudLivesX, hudMinesX, hudLevelX, hudScoreX};
 constexpr int hudLabelColour = 0xfff200;
 constexpr int hudValueColour = 0xffffff;
 // The answer to S or L, centred below the values.
@@ -143,23 +146,54 @@ void RunningState::drawHudText(int x, int y, const char* text, int colour)
     engine->foregroundSurface()->drawTextString(x, y, text, colour, nullptr);
 }
 
+std::array<std::string, 4> RunningState::hudValueTexts() const
+{
+    return {std::to_string(lives), std::to_string(minesLeft), std::to_string(levelIndex + 1), std::to_string(score)};
+}
+
 void RunningState::drawOverlayText()
 {
     drawHudText(hudLivesX, hudLabelY, "Lives", hudLabelColour);
     drawHudText(hudMinesX, hudLabelY, "Mines", hudLabelColour);
     drawHudText(hudLevelX, hudLabelY, "Level", hudLabelColour);
     drawHudText(hudScoreX, hudLabelY, "Score", hudLabelColour);
-    const struct
-    {
-        int x;
-        int value;
-    } values[] = {{hudLivesX, lives}, {hudMinesX, minesLeft}, {hudLevelX, levelIndex + 1}, {hudScoreX, score}};
-    for (const auto& value : values) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", value.value);
-        drawHudText(value.x, hudValueY, text, hudValueColour);
+    hudValuesShown = hudValueTexts();
+    for (std::size_t i = 0; i < hudValuesShown.size(); ++i) {
+        drawHudText(hudValueXs[i], hudValueY, hudValuesShown[i].c_str(), hudValueColour);
     }
-    notice.draw(engine, hudNoticeY, engine->gameClock());
+    const int now = engine->gameClock();
+    notice.draw(engine, hudNoticeY, now);
+    noticeShown = notice.isShown(now) ? notice.text() : std::string();
+    noticeColourShown = notice.colour();
+}
+
+void RunningState::requestHudChanges()
+{
+    const FontEntry* font = engine->defaultFont();
+    if (font == nullptr || font->getTTFFont() == nullptr) {
+        return;
+    }
+    TTF_Font* ttf = font->getTTFFont();
+    const int lineHeight = TTF_FontHeight(ttf);
+    const std::array<std::string, 4> values = hudValueTexts();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] == hudValuesShown[i]) {
+            continue;
+        }
+        // Wide enough for the old text and the new one.
+        int oldWidth = 0;
+        int newWidth = 0;
+        int height = 0;
+        TTF_SizeText(ttf, hudValuesShown[i].c_str(), &oldWidth, &height);
+        TTF_SizeText(ttf, values[i].c_str(), &newWidth, &height);
+        engine->requestAreaRedraw(hudValueXs[i], hudValueY, std::max(oldWidth, newWidth), lineHeight);
+    }
+    const int now = engine->gameClock();
+    const std::string noticeNow = notice.isShown(now) ? notice.text() : std::string();
+    if (noticeNow != noticeShown || (!noticeNow.empty() && notice.colour() != noticeColourShown)) {
+        // The line is centred, so the whole row.
+        engine->requestAreaRedraw(0, hudNoticeY, engine->windowWidth(), lineHeight);
+    }
 }
 
 void RunningState::postUpdate()
@@ -169,6 +203,8 @@ void RunningState::postUpdate()
         endGame();
     } else if (liveViruses.empty()) {
         endLevel();
+    } else {
+        requestHudChanges();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,12 @@ private:
     void rebuildFrom(const SavedGame& saved);
     void emptyFieldForLoad(bool duringPlay);
     void drawHudText(int x, int y, const char* text, int colour);
+    /// The four values of the heads-up display as text, in the order of their columns.
+    std::array<std::string, 4> hudValueTexts() const;
+    /// Asks for the heads-up values and the notice line to be redrawn where they differ from the last frame's.
+    void requestHudChanges();
+    /// Asks for the ships' place to be redrawn, whichever sprite is on show.
+    void requestShipsRedraw();
 
     int levelIndex = 0;
     ImageRef levelBackground;
@@ -156,4 +163,8 @@ private:
     SoundCue mineDropSound;
     PlayerNotice notice;
     std::string loadRefusal;
+    // What the last frame's heads-up display showed: the values and the notice line (empty when none).
+    std::array<std::string, 4> hudValuesShown;
+    std::string noticeShown;
+    int noticeColourShown = 0;
 };

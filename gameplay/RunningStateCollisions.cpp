@@ -61,6 +61,7 @@ void RunningState::mineHit(CollidableInterface* collidable)
 {
     removeFromEveryVirus(collidable);
     if (Mine* mine = moveToDead(collidable, liveMines, deadMines)) {
+        mine->requestShownAreaRedraw();
         engine->removeObject(mine);
         engine->markObjectsChanged();
     }
@@ -81,6 +82,7 @@ void RunningState::retireMissile(CollidableInterface* collidable, int points)
 {
     removeFromEveryVirus(collidable);
     if (Missile* missile = moveToDead(collidable, liveMissiles, deadMissiles)) {
+        missile->requestShownAreaRedraw();
         engine->removeObject(missile);
         engine->markObjectsChanged();
     }
@@ -111,6 +113,7 @@ void RunningState::virusDestroyed(Virus* virus)
         virus->clearCollidables();
         deadViruses.push_back(virus);
     }
+    virus->requestShownAreaRedraw();
     engine->removeObject(virus);
     engine->markObjectsChanged();
 }

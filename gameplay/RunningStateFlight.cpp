@@ -1,6 +1,7 @@
 // Level play, per update tick: the ship's flight, missile launches and mines.
 #include "gameplay/RunningState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -32,7 +33,6 @@ void RunningState::update(int currentTime)
     if (engine->isKeyDown(keyFire) && currentTime > lastFireTime + fireInterval) {
         launchMissile(currentTime);
     }
-    engine->requestFullRedraw();
 }
 
 void RunningState::flyShip(int currentTime)
@@ -51,6 +51,7 @@ void RunningState::flyShip(int currentTime)
         thrustShownTime = 0;
         ship->setVisible(true);
         thrustShip->setVisible(false);
+        requestShipsRedraw();
     }
     turnShip();
     thrustShipForward(currentTime);
@@ -74,7 +75,16 @@ void RunningState::moveShip(double seconds, double vx, double vy)
     } else if (y >= windowH) {
         y = -height;
     }
+    // The picture moves only when the drawn position does.
+    const bool moves = static_cast<int>(x) != static_cast<int>(ship->getExactX()) ||
+                       static_cast<int>(y) != static_cast<int>(ship->getExactY());
+    if (moves) {
+        requestShipsRedraw();
+    }
     placeShips(x, y);
+    if (moves) {
+        requestShipsRedraw();
+    }
 }
 
 void RunningState::turnShip()
@@ -110,16 +120,25 @@ void RunningState::thrustShipForward(int currentTime)
     velocityY += std::cos(angle) * thrustImpulse;
     ship->setVisible(false);
     thrustShip->setVisible(true);
+    requestShipsRedraw();
     thrustShownTime = currentTime;
     lastThrustTime = currentTime;
-    engine->requestFullRedraw();
 }
 
 void RunningState::setShipAngle(double angle)
 {
     ship->setRotation(angle);
     thrustShip->setRotation(angle);
-    engine->requestFullRedraw();
+    requestShipsRedraw();
+}
+
+void RunningState::requestShipsRedraw()
+{
+    // Both sprites share their top-left corner, so one box as large as the larger picture covers whichever is on
+    // show, also across a swap or a turn (a turned picture stays within its box).
+    ship->requestAreaOnWindow(ship->getDrawLeft(), ship->getDrawTop(),
+                              std::max(ship->getDrawWidth(), thrustShip->getDrawWidth()),
+                              std::max(ship->getDrawHeight(), thrustShip->getDrawHeight()));
 }
 
 void RunningState::placeShips(double x, double y)
@@ -130,11 +149,13 @@ void RunningState::placeShips(double x, double y)
 
 void RunningState::resetShip()
 {
+    requestShipsRedraw();
     placeShips(shipStartX, shipStartY);
     ship->setRotation(0.0);
     thrustShip->setRotation(0.0);
     ship->setVisible(true);
     thrustShip->setVisible(false);
+    requestShipsRedraw();
     velocityX = 0.0;
     velocityY = 0.0;
     lastUpdateTime = 0;
@@ -150,6 +171,7 @@ void RunningState::launchMissile(int currentTime)
                                 ship->getDrawWidth(), ship->getDrawHeight());
     liveMissiles.push_back(missile);
     engine->addObject(missile);
+    missile->requestShownAreaRedraw();
     addToEveryVirus(missile);
     lastFireTime = currentTime;
 }
@@ -165,6 +187,7 @@ void RunningState::layMine()
     engine->addObject(mine);
     addShipsToEngine();
     engine->markObjectsChanged();
+    mine->requestShownAreaRedraw();
     --minesLeft;
     addToEveryVirus(mine);
 }

@@ -99,6 +99,9 @@ void Virus::setEnds(int side, int r1, int r2)
 void Virus::advance(int currentTime)
 {
     remainingTime = pathEndTime - currentTime;
+    const int oldLeft = getDrawLeft();
+    const int oldTop = getDrawTop();
+    const double oldAngle = rotator.rotation;
     spin();
     if (currentTime <= pathStartTime) {
         placeAt(startX, startY);
@@ -106,6 +109,12 @@ void Virus::advance(int currentTime)
         placeAt(endX, endY);
     } else {
         placeAt(interpolate(startX, endX, currentTime), interpolate(startY, endY, currentTime));
+    }
+    // While the game is paused a virus keeps turning in place unseen: resuming redraws the whole field.
+    const bool changed = getDrawLeft() != oldLeft || getDrawTop() != oldTop || rotator.rotation != oldAngle;
+    if (changed && isVisible && !engine->isGameClockFrozen()) {
+        requestAreaOnWindow(oldLeft, oldTop, drawWidth, drawHeight);
+        requestShownAreaRedraw();
     }
     for (std::size_t i = 0; i < collidables.size(); ++i) {
         CollidableInterface* collidable = collidables[i];
