@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <string>
 
 #include "game/ParvoxEngine.h"
@@ -30,7 +29,7 @@ public:
         redrawnShare = 0.0;
     }
     long presentedFrames() const { return frames; }
-    /// The share of the window the frames rebuilt, summed over the frames: 1 for each whole redraw.
+    /// The share of the window the frames copied and presented, summed over the frames: 1 for each whole redraw.
     double redrawnWindowShare() const { return redrawnShare; }
     long updateSteps() const { return steps; }
 
@@ -43,7 +42,7 @@ public:
     {
         ParvoxEngine::frameDrawEnd();
         ++frames;
-        redrawnShare += isFullRedrawPending() ? 1.0 : areaShare(getScreenRedrawArea());
+        redrawnShare += isFullRedrawPending() ? 1.0 : piecesShare();
     }
     void beforeScreenRefresh() override
     {
@@ -57,15 +56,19 @@ public:
 
 private:
     int stopTick = -1;
-    // The part of the window inside a redraw area, which may reach past the window's edges.
-    double areaShare(const RedrawArea& area) const
+    // The part of the window that the pieces of an area redraw copy and present; the pieces may reach past
+    // the window's edges.
+    double piecesShare() const
     {
-        const int width = std::min(area.maxX, windowWidth()) - std::max(area.minX, 0);
-        const int height = std::min(area.maxY, windowHeight()) - std::max(area.minY, 0);
-        if (width <= 0 || height <= 0) {
-            return 0.0;
+        const SDL_Rect window{0, 0, windowWidth(), windowHeight()};
+        double pixels = 0.0;
+        for (const SDL_Rect& piece : redrawPieces()) {
+            SDL_Rect inside{};
+            if (SDL_IntersectRect(&piece, &window, &inside)) {
+                pixels += static_cast<double>(inside.w) * inside.h;
+            }
         }
-        return static_cast<double>(width) * height / (static_cast<double>(windowWidth()) * windowHeight());
+        return pixels / (static_cast<double>(window.w) * window.h);
     }
 
     long frames = 0;

@@ -1,7 +1,5 @@
 #include "display/SimpleTextObject.h"
 
-#include <SDL_ttf.h>
-
 #include "engine/BaseEngine.h"
 #include "engine/FontCache.h"
 
@@ -35,12 +33,11 @@ void SimpleTextObject::drawText(int colour)
 void SimpleTextObject::requestTextAreaRedraw()
 {
     FontEntry* font = engine->defaultFont();
-    int width = 0;
-    int height = 0;
-    if (!font || !font->getTTFFont() || TTF_SizeText(font->getTTFFont(), textString.c_str(), &width, &height) != 0)
+    const SDL_Surface* letters = font ? font->textMask(textString) : nullptr;
+    if (!letters)
     {
         engine->requestFullRedraw();
         return;
     }
-    engine->requestAreaRedraw(textX, textY, width, height);
+    engine->requestAreaRedraw(textX, textY, letters->w, letters->h);
 }

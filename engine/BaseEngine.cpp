@@ -67,6 +67,9 @@ int BaseEngine::initialise(const char* caption, int width, int height, const cha
         return 1;
     }
     videoSession.started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        eventWaker.start();
     // A game without a window cannot be played: the reason is printed and the program ends as when video fails.
     createDisplayWindow(caption);
     if (!window || !renderer || !texture)
@@ -164,7 +167,7 @@ void BaseEngine::requestAreaRedraw(int x, int y, int w, int h)
 
     const int left = toScreenX(x - marginX);
     const int top = toScreenY(y - marginY);
-    addRedrawPiece({left, top, toScreenX(x + w + marginX) - left + 1, toScreenY(y + h + marginY) - top + 1});
+    addRedrawPiece({left, top, toScreenX(x + w + marginX) - left, toScreenY(y + h + marginY) - top});
 }
 
 // A piece that meets one already kept is merged into it, so the pieces rarely overlap and no pixel is copied twice
@@ -190,14 +193,25 @@ void BaseEngine::addRedrawPiece(const SDL_Rect& piece)
     pieces.push_back(piece);
 }
 
+// Like the area itself, a piece reaches from its minimum up to, not including, its maximum: the mapped pictures stop
+// short of the maximum too. The pieces never reach past the rectangle around them, where the objects are painted:
+// a request just inside that rectangle's edge may not widen it, though its own margin reaches past the edge.
 std::vector<SDL_Rect> BaseEngine::redrawPieces() const
 {
-    if (!tooManyPieces && !pieces.empty())
-        return pieces;
     const RedrawArea& area = screenRedrawArea;
-    if (area.minX > area.maxX || area.minY > area.maxY)
+    if (area.minX >= area.maxX || area.minY >= area.maxY)
         return {};
-    return {SDL_Rect{area.minX, area.minY, area.maxX - area.minX + 1, area.maxY - area.minY + 1}};
+    const SDL_Rect around{area.minX, area.minY, area.maxX - area.minX, area.maxY - area.minY};
+    if (tooManyPieces || pieces.empty())
+        return {around};
+    std::vector<SDL_Rect> inside;
+    for (const SDL_Rect& piece : pieces)
+    {
+        SDL_Rect kept{};
+        if (SDL_IntersectRect(&piece, &around, &kept))
+            inside.push_back(kept);
+    }
+    return inside;
 }
 
 void BaseEngine::repaintBackground()

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/DisplayableObjectContainer.h"
+#include "engine/EventWaker.h"
 #include "engine/FilterPoints.h"
 #include "engine/FontCache.h"
 #include "engine/GameControllers.h"
@@ -271,6 +272,9 @@ private:
     int toVirtualY(int screenY) const;
 
     VideoSession videoSession;
+    bool sleepsOnItsOwn() const;
+
+    EventWaker eventWaker;        ///< wakes the sleeping loop where the video driver has no window system
     bool coveringDisplay = false; ///< fullscreen made by hand, where no window manager could be asked
     SDL_Rect windowedPlace{};     ///< where the window was before it went fullscreen
     std::vector<SDL_Rect> pieces; ///< rectangles of the pending area redraw, in window coordinates

@@ -263,6 +263,13 @@ void BaseEngine::handleWindowEvent(const SDL_WindowEvent& windowEvent)
     }
 }
 
+// Without a window system all events come from the program itself, and the waker hears of each one; a joystick
+// or controller, though, is only read when SDL looks, so with one plugged in SDL's own waiting does the looking.
+bool BaseEngine::sleepsOnItsOwn() const
+{
+    return eventWaker.isListening() && SDL_NumJoysticks() == 0;
+}
+
 // Sleeps until an event arrives or the next update step is due, unless a redraw is waiting or the loop is ending.
 // A subclass whose steps are not timed by nextUpdateTick finds no time to wait and keeps the loop spinning.
 void BaseEngine::waitForStepOrEvent()
@@ -276,7 +283,9 @@ void BaseEngine::waitForStepOrEvent()
             return;
         if (untilStep > 1)
         {
-            if (SDL_WaitEventTimeout(nullptr, untilStep - 1))
+            const bool eventCame = sleepsOnItsOwn() ? eventWaker.waitFor(untilStep - 1)
+                                                    : SDL_WaitEventTimeout(nullptr, untilStep - 1) != 0;
+            if (eventCame)
                 return;
         }
         else

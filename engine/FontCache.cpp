@@ -14,6 +14,23 @@ bool FontEntry::open()
     return font != nullptr;
 }
 
+SDL_Surface* FontEntry::textMask(const std::string& text)
+{
+    if (!font || text.empty())
+        return nullptr;
+    const auto kept = masks.find(text);
+    if (kept != masks.end())
+        return kept->second.get();
+    if (masks.size() >= maskLimit)
+        masks.clear();
+    // The letters' colour does not matter: only which pixels are set is read.
+    const SDL_Color anyColour{255, 255, 255, 0};
+    SurfaceHandle rendered(TTF_RenderText_Solid(font.get(), text.c_str(), anyColour));
+    SDL_Surface* mask = rendered.get();
+    masks.emplace(text, std::move(rendered));
+    return mask;
+}
+
 FontCache::FontCache()
 {
     entries.reserve(initialCapacity);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/SdlHandles.h"
@@ -18,15 +19,23 @@ public:
     bool open();
 
     TTF_Font* getTTFFont() const { return font.get(); }
+    /// The text rendered in this font as a mask whose non-zero pixels are the letters, made on the first call and
+    /// kept for later ones (a screen draws the same texts every frame); null when the font is not open or the text
+    /// renders to nothing.
+    SDL_Surface* textMask(const std::string& text);
     const char* getFileName() const { return fileName.c_str(); }
     int getPointSize() const { return pointSize; }
 
 private:
     friend class FontCache;
 
+    // More different texts than any screen shows; past that the kept masks are dropped and made again.
+    static constexpr size_t maskLimit = 256;
+
     FontHandle font;
     std::string fileName;
     int pointSize;
+    std::unordered_map<std::string, SurfaceHandle> masks;
 };
 
 /// The fonts opened so far, kept open for the engine's whole life and found by file name and point size.

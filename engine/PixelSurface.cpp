@@ -346,16 +346,14 @@ void PixelSurface::drawTextString(int x, int y, const char* text, int colour, Fo
     if (!font || !font->getTTFFont() || !text)
         return;
 
-    const SDL_Color textColour{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
-                               static_cast<Uint8>(colour & 0xFF), 0};
-    const SurfaceHandle rendered(TTF_RenderText_Solid(font->getTTFFont(), text, textColour));
+    SDL_Surface* const rendered = font->textMask(text);
     if (!rendered)
         return;
 
     const int bitsPerPixel = rendered->format->BitsPerPixel;
     if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 32)
         return;
-    SDL_LockSurface(rendered.get());
+    SDL_LockSurface(rendered);
     PixelRoute storage;
     const PixelRoute* route = routeFor(storage);
     const auto* bytes = static_cast<const Uint8*>(rendered->pixels);
@@ -379,5 +377,5 @@ void PixelSurface::drawTextString(int x, int y, const char* text, int colour, Fo
                 plotPixel(x + sx, y + sy, colour);
         }
     }
-    SDL_UnlockSurface(rendered.get());
+    SDL_UnlockSurface(rendered);
 }

@@ -349,14 +349,14 @@ TEST_F(BaseEngineWindowTest, RedrawPiecesMergeWhenTheyMeetAndFallBackToOneRectan
     engine.requestAreaRedraw(200, 100, 5, 5);
     std::vector<SDL_Rect> pieces = engine.redrawPieces();
     ASSERT_EQ(pieces.size(), 2u);
-    // A piece reaches as far as the clip of an area redraw: from one pixel before the rectangle to two past its
-    // last pixel; the first two requests meet and become one piece, 9 to 46.
+    // A piece reaches from one pixel before the rectangle to one past its last pixel; the first two requests meet
+    // and become one piece, 9 to 45.
     EXPECT_EQ(pieces[0].x, 9);
     EXPECT_EQ(pieces[0].y, 9);
-    EXPECT_EQ(pieces[0].w, 38);
-    EXPECT_EQ(pieces[0].h, 38);
+    EXPECT_EQ(pieces[0].w, 37);
+    EXPECT_EQ(pieces[0].h, 37);
     EXPECT_EQ(pieces[1].x, 199);
-    EXPECT_EQ(pieces[1].w, 8);
+    EXPECT_EQ(pieces[1].w, 7);
     engine.refreshScreen();
     EXPECT_TRUE(engine.redrawPieces().empty()) << "a refresh uses up the pieces";
 
@@ -366,8 +366,8 @@ TEST_F(BaseEngineWindowTest, RedrawPiecesMergeWhenTheyMeetAndFallBackToOneRectan
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].x, -1);
     EXPECT_EQ(pieces[0].y, -1);
-    EXPECT_EQ(pieces[0].x + pieces[0].w - 1, static_cast<int>(BaseEngine::maxRedrawPieces) * 10 + 3);
-    EXPECT_EQ(pieces[0].y + pieces[0].h - 1, static_cast<int>(BaseEngine::maxRedrawPieces) * 8 + 3);
+    EXPECT_EQ(pieces[0].x + pieces[0].w, static_cast<int>(BaseEngine::maxRedrawPieces) * 10 + 3);
+    EXPECT_EQ(pieces[0].y + pieces[0].h, static_cast<int>(BaseEngine::maxRedrawPieces) * 8 + 3);
 }
 
 TEST_F(BaseEngineWindowTest, WindowEventsThatSpoilThePictureBringAFullRedraw)
