@@ -28,6 +28,18 @@ constexpr int gameHeight = 300;
 // The four quarters of the test picture, 0xRRGGBB.
 constexpr Uint32 quarterColours[2][2] = {{0xC00000, 0x00C000}, {0x0000C0, 0xC0C000}};
 
+/// A window size for the scaling tests, with where the scaled picture lands in it.
+struct WindowSize
+{
+    const char* name;
+    int width, height;
+    double scale;
+    int left, top; // where the picture starts in the window
+
+    int windowX(int gameX) const { return left + static_cast<int>(gameX * scale); }
+    int windowY(int gameY) const { return top + static_cast<int>(gameY * scale); }
+};
+
 /// An engine whose background shows four coloured quarters, and which notes the input handlers it receives.
 class WindowEngine : public OpenEngine
 {
@@ -147,14 +159,7 @@ TEST_F(BaseEngineWindowTest, WindowOpensResizableAtTheGamesSizeOnTheDisplay)
 // rest, and presses and drags land on the game's own coordinates.
 TEST_F(BaseEngineWindowTest, PictureScalesToEveryWindowSizeAndTheMouseMapsBack)
 {
-    struct Size
-    {
-        const char* name;
-        int width, height;
-        double scale;
-        int left, top; // where the picture starts in the window
-    };
-    const Size sizes[] = {
+    const WindowSize sizes[] = {
         {"the game's size", 400, 300, 1.0, 0, 0},
         {"twice as large", 800, 600, 2.0, 0, 0},
         {"smaller", 320, 240, 0.8, 0, 0},
@@ -162,7 +167,7 @@ TEST_F(BaseEngineWindowTest, PictureScalesToEveryWindowSizeAndTheMouseMapsBack)
         {"taller than the picture", 400, 500, 1.0, 0, 100},
         {"wide and large", 1000, 600, 2.0, 100, 0},
     };
-    for (const Size& size : sizes)
+    for (const WindowSize& size : sizes)
     {
         SCOPED_TRACE(size.name);
         SDL_SetWindowSize(engine.window.get(), size.width, size.height);
@@ -175,8 +180,8 @@ TEST_F(BaseEngineWindowTest, PictureScalesToEveryWindowSizeAndTheMouseMapsBack)
         EXPECT_TRUE(engine.isFullRedrawPending()) << "a new size must bring a full redraw";
         engine.refreshScreen();
 
-        auto windowX = [&size](int x) { return size.left + static_cast<int>(x * size.scale); };
-        auto windowY = [&size](int y) { return size.top + static_cast<int>(y * size.scale); };
+        auto windowX = [&size](int x) { return size.windowX(x); };
+        auto windowY = [&size](int y) { return size.windowY(y); };
         // Near each corner of the picture and in the middle of each quarter.
         for (int row = 0; row < 2; ++row)
         {
@@ -294,33 +299,23 @@ TEST_F(BaseEngineWindowTest, AreaRedrawsLeaveTheWindowShowingTheWholeFrame)
 // Scaled or with bars the window gets the whole picture on every refresh, so an area redraw shows there too.
 TEST_F(BaseEngineWindowTest, AreaRedrawsShowAtEveryWindowSize)
 {
-    struct Size
-    {
-        const char* name;
-        int width, height;
-        double scale;
-        int left, top;
-        bool onlyPieces;
-    };
-    const Size sizes[] = {
-        {"the game's size", 400, 300, 1.0, 0, 0, true},
-        {"twice as large", 800, 600, 2.0, 0, 0, false},
-        {"wider than the picture", 600, 300, 1.0, 100, 0, false},
-        {"back to the game's size", 400, 300, 1.0, 0, 0, true},
+    const WindowSize sizes[] = {
+        {"the game's size", 400, 300, 1.0, 0, 0},
+        {"twice as large", 800, 600, 2.0, 0, 0},
+        {"wider than the picture", 600, 300, 1.0, 100, 0},
+        {"back to the game's size", 400, 300, 1.0, 0, 0},
     };
     auto* square = new SlidingSquare(&engine, 40, 40, 0xFFFFFF);
     engine.addObject(square);
-    for (const Size& size : sizes)
+    for (const WindowSize& size : sizes)
     {
         SCOPED_TRACE(size.name);
         SDL_SetWindowSize(engine.window.get(), size.width, size.height);
         pump();
         engine.refreshScreen();
-        EXPECT_EQ(engine.windowKeepsPicture(), size.onlyPieces);
-        auto shownAt = [&](int x, int y) {
-            return shownColour(size.left + static_cast<int>(x * size.scale),
-                               size.top + static_cast<int>(y * size.scale));
-        };
+        // Only at the game's own size may the window be sent the pieces alone.
+        EXPECT_EQ(engine.windowKeepsPicture(), size.width == gameWidth && size.height == gameHeight);
+        auto shownAt = [&](int x, int y) { return shownColour(size.windowX(x), size.windowY(y)); };
         for (int step = 0; step < 5; ++step)
         {
             const int oldMiddleX = square->left + SlidingSquare::side / 2;
