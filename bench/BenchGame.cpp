@@ -19,7 +19,6 @@ constexpr int frameHeight = 768;
 BaseEngine& plainBenchEngine()
 {
     static std::unique_ptr<BaseEngine> engine = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto made = std::make_unique<BaseEngine>();
         made->initialise("plain engine bench", frameWidth, frameHeight, nullptr, 0);
         return made;
@@ -71,8 +70,6 @@ BenchFolder::~BenchFolder()
 BenchParvoxEngine* benchGame()
 {
     static std::unique_ptr<BenchParvoxEngine> game = []() -> std::unique_ptr<BenchParvoxEngine> {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         const fs::path runDir = PARVOX_RUN_DIR;
         if (!fs::exists(runDir / "images" / "level4background.png")) {
             return nullptr;

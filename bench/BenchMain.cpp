@@ -1,4 +1,17 @@
-// Entry point of the benchmark program.
+// Entry point of the benchmark program: headless on SDL's dummy drivers unless the caller chose others.
+#include <cstdlib>
+
 #include <benchmark/benchmark.h>
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Set while this is the only thread: the game's audio thread, once started, reads the environment.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -50,7 +50,6 @@ void writePicture(const std::string& path, int width, int height, bool roundSpri
 BaseEngine& benchEngine()
 {
     static std::unique_ptr<BaseEngine> engine = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto made = std::make_unique<BaseEngine>();
         made->initialise("display bench", frameWidth, frameHeight, nullptr, 0);
         return made;

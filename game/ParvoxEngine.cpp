@@ -29,13 +29,16 @@ constexpr const char* windowIconFile = "images/cv1.png";
 
 } // namespace
 
-ParvoxEngine::ParvoxEngine()
+ParvoxEngine::DesktopEnvironment::DesktopEnvironment()
 {
-    // The window class the desktop entry names, so that launchers and taskbars know the window as the game's.
-    // Read when video starts; a class the player set in the environment is kept.
+    // SDL has no hint for the window class: it reads these variables when video starts.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
-    // The audio output was opened by the sound mixer, the first member.
+}
+
+ParvoxEngine::ParvoxEngine()
+{
+    // The audio output was opened by the sound mixer, a member built before this body runs.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 }
 

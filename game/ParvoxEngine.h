@@ -120,11 +120,22 @@ public:
     void handleControllerRemoved() override;
 
 private:
+    /// Puts into the environment what SDL reads from it when it makes the window: the window class the desktop
+    /// entry names, so that launchers and taskbars know the window as the game's. A class the player set is kept.
+    struct DesktopEnvironment
+    {
+        DesktopEnvironment();
+    };
+
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
     bool isInPlay() const;
 
-    SoundMixer sounds; ///< first member: opened before the states load their sounds, closed after they are gone
+    // Declared before the sound mixer, so it is set while the game still runs on one thread: the mixer starts
+    // SDL's audio thread, which reads the environment as it starts, and the C library's setenv may move the
+    // variable array (and free the old one) under a reader on another thread.
+    DesktopEnvironment desktopEnvironment;
+    SoundMixer sounds; ///< opened before the states load their sounds, closed after they are gone
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;
     std::shared_ptr<ControlsState> m_controlsState;

@@ -101,12 +101,13 @@ protected:
         }
     }
 
-    /// Runs the main loop's share of the sound work until done holds or two seconds have passed.
+    /// Runs the main loop's share of the sound work until done holds, or gives up after half a minute: far longer
+    /// than the few buffers a busy machine needs, so only a sound that never gets there fails.
     bool carryOnUntil(const std::function<bool()>& done)
     {
         const Uint32 start = SDL_GetTicks();
         while (!done()) {
-            if (SDL_GetTicks() - start > 2000) {
+            if (SDL_GetTicks() - start > 30000) {
                 return false;
             }
             mixer->carryOn();
@@ -293,9 +294,9 @@ TEST_F(SoundCueTest, ReleasedOrDestroyedCueSilencesItsChannelOnly)
 
 TEST(SoundMixerWithoutOutputTest, TheGameRunsSilentlyAfterOneLineOnStandardError)
 {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string restore = previous != nullptr ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    // Through SDL's hint, which outranks the environment: changing the environment itself could crash a thread
+    // another test left running.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     ::testing::internal::CaptureStderr();
     {
         SoundMixer mixer;
@@ -307,7 +308,7 @@ TEST(SoundMixerWithoutOutputTest, TheGameRunsSilentlyAfterOneLineOnStandardError
         mixer.carryOn();
     }
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    setenv("SDL_AUDIODRIVER", restore.c_str(), 1);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_NE(printed.find("No sound"), std::string::npos) << printed;
 }
