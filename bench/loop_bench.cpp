@@ -1,7 +1,7 @@
 // What the running game costs the machine: the real main loop, left to run for a stretch of wall time
 // on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per second of wall
 // time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the
-// update steps, and the share of the window an average frame rebuilt. The argument picks the loop:
+// update steps (cadence: 1.0 = one step every 10 ms, as the game is made for), and the share of the window an average frame rebuilt. The argument picks the loop:
 // 0 spins between steps, 1 sleeps (the game's own).
 #include <ctime>
 
@@ -53,6 +53,8 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
     state.counters["cpu_per_wall"] = cpu / wall;
     state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
+    // The update steps' cadence against the one the game is made for: 1 when a step runs every 10 ms.
+    state.counters["cadence"] = static_cast<double>(steps) / wall * BaseEngine::defaultTickInterval / 1000.0;
     // How much of the window an average frame rebuilt: 1 when every frame is a whole redraw.
     state.counters["redrawn_share"] = frames > 0 ? redrawn / static_cast<double>(frames) : 0.0;
 }

@@ -1,43 +1,59 @@
 #!/usr/bin/env bash
-# Builds a Release build folder and runs every benchmark of bench/, then prints each frame benchmark
-# (BM_Frame*) beside the floor, BM_FrameFloor: one empty frame's copy, texture upload and present.
+# Builds a Release build folder and runs every benchmark of bench/: first the frame benchmarks
+# (BM_Frame*), printed beside the floor, BM_FrameFloor: one empty frame's copy, texture upload and
+# present; then the others (the main loop's cost and cadence on three screens, the display work), with
+# their counters.
 #
-#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS]
+#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS] [--smoke]
 #
-# --build-dir DIR  build folder under the project root (default: build, or $PARVOX_BENCH_BUILD)
+# --build-dir DIR  build folder, under the project root unless absolute (default: build, or
+#                  $PARVOX_BENCH_BUILD)
 # --callgrind      also run each frame once under callgrind and print its instruction count and
 #                  ratio to the floor's count (repeatable on a busy machine); the profiles stay in
 #                  DIR/callgrind/ for callgrind_annotate
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
 #                  median of each screen change's longest frame gap and key-to-first-frame time (as
 #                  ratios to the 10 ms update step) and of each sound's delay in the recording
+# --smoke          build nothing and run each benchmark briefly: the test command's check that every
+#                  benchmark still runs and every table is printed (its figures mean nothing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PARVOX_BENCH_BUILD:-build}
 callgrind=no
 sound_runs=
+smoke=no
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) dir=$2; shift 2 ;;
     --callgrind) callgrind=yes; shift ;;
     --sound) sound_runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --smoke) smoke=yes; shift ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
+case "$dir" in
+  /*) build=$dir ;;
+  *) build=$root/$dir ;;
+esac
 
-"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
+[ "$smoke" = yes ] || "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
 if [ -n "$sound_runs" ]; then
-  exec "$root/tests/audio/real_server_walk.sh" "$root/$dir/tests/audio" "$root/$dir/run" "$sound_runs"
+  exec "$root/tests/audio/real_server_walk.sh" "$build/tests/audio" "$build/run" "$sound_runs"
 fi
-bench="$root/$dir/bench/parvox_bench"
+bench="$build/bench/parvox_bench"
 if [ ! -x "$bench" ]; then
   echo "No benchmark program was built: is Google Benchmark (libbenchmark-dev) installed?" >&2
   exit 1
 fi
+brief=()
+[ "$smoke" = yes ] && brief=(--benchmark_min_time=0)
 
-results="$root/$dir/bench-results.csv"
-"$bench" --benchmark_out="$results" --benchmark_out_format=csv
+# The frames in a table file of their own: Google Benchmark's table needs the same counters in every
+# row, and only the loop benchmarks have counters.
+results="$build/bench-results.csv"
+log="$build/bench-log.txt"
+"$bench" --benchmark_filter='^BM_Frame' --benchmark_out="$results" --benchmark_out_format=csv "${brief[@]}" | tee "$log"
 
 # Frame, CPU time and ratio to the floor's CPU time, all from the run above.
 echo
@@ -56,6 +72,17 @@ awk -F, '
       printf "  %-22s %10.1f us  %6.2f x floor\n", order[i], time[order[i]], time[order[i]] / floor
   }' "$results"
 
+# The loop benchmarks: cpu_per_wall is the share of one core the game takes; steps_per_s against
+# the 100 steps a second of the 10 ms update step is the cadence the loop keeps.
+echo
+echo "The other benchmarks, with their counters:"
+"$bench" --benchmark_filter='-^BM_Frame' "${brief[@]}" | tee -a "$log"
+# A benchmark that cannot run (no game data, say) reports an error but leaves the program's status at 0.
+if grep -q 'ERROR OCCURRED' "$log"; then
+  echo "Some benchmarks could not run (see ERROR OCCURRED above)." >&2
+  exit 1
+fi
+
 [ "$callgrind" = yes ] || exit 0
 if ! command -v valgrind >/dev/null 2>&1; then
   echo "valgrind is not installed: no instruction counts." >&2
@@ -64,7 +91,7 @@ fi
 
 # Only parvoxBenchFrame is collected: the frames themselves, not the screens' set-up. Each benchmark
 # runs a single iteration (minimum time 0), so the count is one frame's.
-profiles="$root/$dir/callgrind"
+profiles="$build/callgrind"
 mkdir -p "$profiles"
 frames=$(awk -F, '/^"BM_Frame/ { name = $1; gsub(/"/, "", name); print name }' "$results")
 echo

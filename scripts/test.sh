@@ -9,11 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize"' EXIT
 
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=ON -DPARVOX_BUILD_BENCH=ON
-# A failed test is run once more and counts as failed only if it fails again; the first failure's output
-# stays in the log. A rare crash at start-up of a test process (about one in several hundred starts, not
-# yet understood) would otherwise fail the whole run.
-retry=(--repeat until-pass:2)
-(cd "$root/build" && ctest --output-on-failure -j "$(nproc)" "${retry[@]}")
+# Every test runs once: a test that fails now and then is a fault to find, not one to run again.
+(cd "$root/build" && ctest --output-on-failure -j "$(nproc)")
 
 # The .deb: lintian, its files, the launcher; installed, played headless and removed again when
 # run as root on a machine without Parvox, otherwise unpacked into a throwaway folder.
@@ -23,4 +20,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp":print_suppressions=0
 "$root/scripts/build.sh" build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPARVOX_SANITIZE=ON -DPARVOX_BUILD_BENCH=OFF
-(cd "$root/build-sanitize" && ctest --output-on-failure -j "$(nproc)" "${retry[@]}")
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$(nproc)")

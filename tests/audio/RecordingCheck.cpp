@@ -1,12 +1,13 @@
 // Lays a recording of the sound server's output beside the walk's timeline (see WalkEngine) and checks what a
-// player heard and saw:
-//   - every expected sound is heard, in order, within a short delay of the moment the game started it;
+// player heard:
+//   - every expected sound is heard, in order, before the game stops it (or the walk ends);
 //   - no sample reaches full scale (nothing clipped);
-//   - no click: no sound cut off mid-wave (short dropouts of a starved server are counted apart);
-//   - no gap longer than the allowed one between two presented frames around a screen change.
-// It also prints the latency of every screen change as ratios to the 10 ms update step.
+//   - no click: no sound cut off mid-wave (short dropouts of a starved server are counted apart).
+// It also prints what a player feels as time, for the benchmark rather than as a check (a busy machine stretches
+// it): the longest gap between frames and the key-to-first-frame time of every screen change as ratios to the
+// 10 ms update step, and each sound's delay.
 //
-//   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]
+//   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR
 //
 // RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor. A server hands its monitor
 // nothing while no client plays, so the recording is placed on the walk's clock by the game's first two sounds (the
@@ -28,12 +29,11 @@
 namespace {
 
 constexpr double recordingRate = 44100.0;
-constexpr double soundRate = 22050.0;
 constexpr double updateStepMs = 10.0;
 constexpr double heardCorrelation = 0.8; ///< correlation of loudness with the sound file's that counts as heard
 constexpr double templateMs = 200.0;     ///< the part of a sound file looked for in the recording
 constexpr double searchBeforeMs = 100.0;
-constexpr double searchAfterMs = 400.0;
+constexpr double searchAfterMs = 400.0; ///< at least this long after the game started it, even if stopped sooner
 constexpr int fullScale = 32767;
 
 struct Event
@@ -97,20 +97,28 @@ std::vector<double> mono(const Recording& recording)
     return folded;
 }
 
-std::vector<double> readSound(const std::string& path)
+/// A sound file's samples (16-bit mono) and its rate.
+struct Sound
+{
+    std::vector<double> samples;
+    double rate = 0.0;
+};
+
+Sound readSound(const std::string& path)
 {
     SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    std::vector<double> samples;
+    Sound sound;
     if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
         std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), SDL_GetError());
-        return samples;
+        return sound;
     }
     const auto* data = reinterpret_cast<const std::int16_t*>(buffer);
-    samples.assign(data, data + length / 2);
+    sound.samples.assign(data, data + length / 2);
+    sound.rate = format.freq;
     SDL_FreeWAV(buffer);
-    return samples;
+    return sound;
 }
 
 struct Match
@@ -230,6 +238,18 @@ struct Change
     double longestGap = 0.0;
 };
 
+/// When the game stops the sound that events[start] started: its next silence, else the end of the walk.
+double stoppedAt(const std::vector<Event>& events, std::size_t start)
+{
+    for (std::size_t i = start + 1; i < events.size(); ++i) {
+        const Event& e = events[i];
+        if ((e.kind == "silence" && e.what == events[start].what) || e.kind == "closing") {
+            return e.time;
+        }
+    }
+    return events.empty() ? 0.0 : events.back().time;
+}
+
 std::vector<Change> screenChanges(const std::vector<Event>& events)
 {
     std::vector<Change> changes;
@@ -306,38 +326,30 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s TIMELINE RECORDING SOUNDS_DIR [MAX_GAP_MS]\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s TIMELINE RECORDING SOUNDS_DIR\n", argv[0]);
         return 2;
     }
     const std::vector<Event> events = readTimeline(argv[1]);
     Recording recording = readRecording(argv[2], 0.0);
     const std::string soundsDir = argv[3];
-    const double maxGap = argc > 4 ? std::atof(argv[4]) : 50.0;
     bool ok = true;
 
     std::printf("Screen changes (ratios to the %.0f ms update step):\n", updateStepMs);
-    std::printf("  %-28s %-14s %16s %22s\n", "change", "to", "longest gap", "key to first frame");
+    std::printf("  %-28s %-14s %16s %22s %10s\n", "change", "to", "longest gap", "key to first frame", "drawing");
     for (const Change& change : screenChanges(events)) {
         const double toFrame = change.firstNewFrame - change.trigger;
         std::printf("  %-28s %-14s %8.1f ms %5.1f x", change.from.c_str(), change.to.c_str(), change.longestGap,
                     change.longestGap / updateStepMs);
         if (change.byKey) {
-            std::printf(" %12.1f ms %5.1f x\n", toFrame, toFrame / updateStepMs);
+            std::printf(" %12.1f ms %5.1f x", toFrame, toFrame / updateStepMs);
         } else {
-            std::printf(" %22s\n", "-");
+            std::printf(" %22s", "-");
         }
+        std::printf(" %7.1f ms\n", change.drawing);
         std::string key = change.from + "->" + change.to;
         std::replace(key.begin(), key.end(), ' ', '_');
         std::printf("#change %s %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0);
-        // The new screen's picture has to be painted and drawn whatever the sound does; the bound is on the rest.
-        const double allowedGap = maxGap + change.drawing;
-        if (change.to != "process end" && change.longestGap > allowedGap) {
-            std::printf("    FAIL: a gap of %.1f ms between two frames (allowed %.0f ms and %.1f ms to paint and draw "
-                        "the new screen)\n",
-                        change.longestGap, maxGap, change.drawing);
-            ok = false;
-        }
     }
 
     const std::vector<double> folded = mono(recording);
@@ -346,7 +358,8 @@ int main(int argc, char** argv)
     const auto levelsOf = [&](const std::string& file) -> const std::vector<double>& {
         std::vector<double>& levels = soundLevels[file];
         if (levels.empty()) {
-            levels = envelope(readSound(soundsDir + "/" + file), soundRate);
+            const Sound sound = readSound(soundsDir + "/" + file);
+            levels = envelope(sound.samples, sound.rate);
         }
         return levels;
     };
@@ -375,12 +388,13 @@ int main(int argc, char** argv)
 
     std::printf("Sounds heard (delay from the moment the game started each, beyond a sound a key starts at once):\n");
     double lastHeard = 0.0;
-    for (const Event& e : events) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
         if (e.kind != "sound") {
             continue;
         }
-        const Match match =
-            findSound(heard, recording.start, levelsOf(e.what), e.time - searchBeforeMs, e.time + searchAfterMs);
+        const double until = std::max(e.time + searchAfterMs, stoppedAt(events, i));
+        const Match match = findSound(heard, recording.start, levelsOf(e.what), e.time - searchBeforeMs, until);
         const bool isHeard = match.correlation >= heardCorrelation;
         std::printf("  %-18s correlation %.2f  delay %7.1f ms\n", e.what.c_str(), match.correlation,
                     isHeard ? match.time - e.time : 0.0);

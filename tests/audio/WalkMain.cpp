@@ -1,10 +1,11 @@
 // A player's walk through the real game on whatever sound server SDL finds: menu, new game, the first zoom, level 1's
 // introduction, play with SPACE held and M, Q, the lose screen, the menu, the instructions and Esc.
 //
-//   parvox_audio_walk TIMELINE
+//   parvox_audio_walk TIMELINE [LOG]
 //
 // Runs in the working directory, which must hold the game's data. Writes the timeline (see WalkEngine) and returns
-// 0 when the walk ran to its end and the game closed normally.
+// 0 when the walk ran to its end and the game closed normally. With LOG, appends the line "closed" to it when the
+// main loop has ended, before the game closes its sound output.
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,12 +74,23 @@ void addWalk(WalkEngine& game)
     });
 }
 
+void noteClosed(const char* path)
+{
+    std::FILE* log = std::fopen(path, "a");
+    if (log == nullptr) {
+        std::perror(path);
+        return;
+    }
+    std::fputs("closed\n", log);
+    std::fclose(log);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s TIMELINE\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s TIMELINE [LOG]\n", argv[0]);
         return 2;
     }
     std::FILE* timeline = std::fopen(argv[1], "w");
@@ -103,6 +115,9 @@ int main(int argc, char** argv)
             result = 1;
         }
         std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
+        if (argc == 3) {
+            noteClosed(argv[2]);
+        }
     }
     ImageManager::releaseInstance();
     std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());

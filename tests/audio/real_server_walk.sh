@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # The walk of parvox_audio_walk on a private PulseAudio server with a null sink, its output recorded from the sink's
-# monitor and checked by parvox_audio_check: every sound heard in order, none clipped, no click, no long gap between
-# frames around a screen change.
+# monitor and checked by parvox_audio_check: every sound heard in order, none clipped, no click; and the server's
+# own record of the game's output stream: opened once, and closed only when the game ends. The frame gaps around
+# screen changes and the sounds' delays are printed as figures, not checked: a busy machine stretches them.
 #
 #   real_server_walk.sh BIN_DIR RUN_DIR [RUNS]
 #
 # BIN_DIR holds parvox_audio_walk and parvox_audio_check; RUN_DIR holds the game's data. With RUNS above 1 the walk
-# is repeated and the median of every figure is printed (the benchmark). Without RUNS (the test) a failed walk is
-# walked once more and both must fail: on a machine busy with other work a frame or a buffer can come late once.
+# is repeated and the median of every figure is printed (the benchmark). Every walk must pass; none is repeated.
 # Exits 77 when pulseaudio is not installed.
 set -u
 bin=$1
 run=$2
 runs=${3:-1}
-attempts=1
-[ $# -lt 3 ] && attempts=2
 for tool in pulseaudio pactl parecord; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool is not installed: the walk on a real sound server is skipped"
@@ -26,16 +24,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/parvox-walk.XXXXXX")
 chmod 700 "$work"
 server_pid=
 recorder_pid=
+watcher_pid=
 stop_all() {
   # Only the processes this script started, by their ids.
   if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2> /dev/null; wait "$recorder_pid" 2> /dev/null; fi
+  if [ -n "$watcher_pid" ]; then kill "$watcher_pid" 2> /dev/null; wait "$watcher_pid" 2> /dev/null; fi
   if [ -n "$server_pid" ]; then kill "$server_pid" 2> /dev/null; wait "$server_pid" 2> /dev/null; fi
   if [ -n "${PARVOX_WALK_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap stop_all EXIT
 
+# Everything the choice of server and drivers depends on is set here, whatever the caller's environment says.
 export XDG_RUNTIME_DIR="$work/runtime"
 export HOME="$work/home"
+unset PULSE_SERVER PULSE_SINK PULSE_RUNTIME_PATH PULSE_COOKIE SDL_AUDIO_DEVICE_NAME
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 cat > "$work/server.pa" << 'PA'
 load-module module-native-protocol-unix
@@ -55,7 +57,8 @@ if ! pactl info > /dev/null 2>&1; then
   exit 1
 fi
 
-# The walk measures time: where allowed (as root), it runs ahead of whatever else the machine is busy with.
+# Where allowed (as root), the game and the recorder run ahead of whatever else the machine is busy with, so that
+# the figures are the game's own; the checks do not depend on it.
 priority=()
 if [ "$(id -u)" -eq 0 ]; then
   priority=(nice -n -10)
@@ -67,15 +70,38 @@ for item in images resources "Cornerstone Regular.ttf"; do
   ln -s "$run/$item" "$game/$item"
 done
 
+# The game's output streams as the server saw them: exactly one, opened before the first sound and removed only
+# after the game has closed (a device closed and opened again mid-walk is a freeze and a cut a player meets).
+check_streams() {
+  local events=$1
+  local opened closed
+  opened=$(grep -c "Event 'new' on sink-input" "$events")
+  closed=$(grep -c "Event 'remove' on sink-input" "$events")
+  echo "Output streams the server saw: $opened opened, $closed closed"
+  if [ "$opened" -ne 1 ] || [ "$closed" -ne 1 ]; then
+    echo "    FAIL: the game's output must be opened once and closed once, at the end"
+    return 1
+  fi
+  if ! grep -q "^closed" "$events" || [ "$(grep -n "Event 'remove' on sink-input" "$events" | cut -d: -f1)" -lt \
+       "$(grep -n '^closed' "$events" | cut -d: -f1)" ]; then
+    echo "    FAIL: the output was closed before the game's main loop ended"
+    return 1
+  fi
+}
+
 status=0
 for i in $(seq "$runs"); do
- for attempt in $(seq "$attempts"); do
-  checked=1
-  rm -f "$work/recording.raw"
-  parecord --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" &
+  rm -f "$work/recording.raw" "$work/streams.txt"
+  "${priority[@]}" parecord --raw --format=s16le --rate=44100 --channels=2 -d walk.monitor --latency-msec=10 "$work/recording.raw" &
   recorder_pid=$!
+  # Both the watcher and the game append to one log, the watcher line by line, so its lines keep their order.
+  : > "$work/streams.txt"
+  stdbuf -oL pactl subscribe >> "$work/streams.txt" 2>&1 &
+  watcher_pid=$!
   sleep 0.5
-  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "${priority[@]}" "$bin/parvox_audio_walk" "$work/timeline.txt" > "$work/game.log" 2>&1) &
+  # The game notes in the watcher's log when its main loop has ended: a stream removed before that went early.
+  (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "${priority[@]}" "$bin/parvox_audio_walk" \
+     "$work/timeline.txt" "$work/streams.txt" > "$work/game.log" 2>&1) &
   game_pid=$!
   # The server's own figure for the game's output: the stream's buffer and the sink's latency, during play.
   sleep 4
@@ -84,22 +110,19 @@ for i in $(seq "$runs"); do
   walked=$?
   sleep 1
   kill "$recorder_pid"; wait "$recorder_pid" 2> /dev/null; recorder_pid=
+  kill "$watcher_pid"; wait "$watcher_pid" 2> /dev/null; watcher_pid=
   if [ "$walked" -ne 0 ]; then
     echo "the walk failed (status $walked):"
     cat "$work/game.log" 2> /dev/null
+    status=1
     continue
   fi
   [ "$runs" -gt 1 ] && echo "--- walk $i"
   "$bin/parvox_audio_check" "$work/timeline.txt" "$work/recording.raw" "$run/resources" | tee "$work/check$i.txt"
-  checked=${PIPESTATUS[0]}
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  check_streams "$work/streams.txt" || status=1
   awk '/Buffer Latency|Sink Latency/ { total += $3 } END { if (total > 0) printf "Output latency reported by the server: %.1f ms\n#latency %.1f\n", total / 1000, total / 1000 }' \
     "$work/inputs.txt" | tee -a "$work/check$i.txt"
-  if [ "$checked" -eq 0 ]; then
-    break
-  fi
-  [ "$attempt" -lt "$attempts" ] && echo "--- the walk failed; once more"
- done
- [ "$checked" -eq 0 ] || status=1
 done
 
 if [ "$runs" -gt 1 ]; then

@@ -9,8 +9,13 @@
 #
 #   real_display_check.sh RUN_DIR
 #
+# Every check waits for what it looks for, up to a deadline far beyond what a busy machine needs, instead of
+# sleeping a set time: how fast the game answers is the benchmarks' business. The game gets a clean environment
+# (the caller's SDL_VIDEODRIVER, WAYLAND_DISPLAY or renderer choice would pick another display or renderer).
+#
 # Exits 77 when Xvfb, xdotool or ImageMagick are not installed.
 set -u
+deadline=30
 run=$(cd "$1" && pwd)
 for tool in Xvfb xdotool import convert compare; do
   if ! command -v "$tool" > /dev/null; then
@@ -49,15 +54,16 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-(cd "$run" && exec env SDL_AUDIODRIVER=dummy ./parvox > "$work/game.log" 2>&1) &
+mkdir -m 700 "$work/home"
+(cd "$run" && exec env -i PATH="$PATH" HOME="$work/home" DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+   ./parvox > "$work/game.log" 2>&1) &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --class parvox 2> /dev/null | head -1)
+window=$(timeout "$deadline" xdotool search --sync --onlyvisible --class parvox 2> /dev/null | head -1)
 if [ -z "$window" ]; then
   echo "no game window appeared; the game said:"
   cat "$work/game.log"
   exit 1
 fi
-sleep 1
 
 # The window's place and size, as X, Y, WIDTH and HEIGHT.
 geometry() {
@@ -75,22 +81,37 @@ changed() {
 }
 is_zero() { awk -v v="$1" 'BEGIN { exit !(v + 0 == 0) }'; }
 is_above() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v + 0 > t + 0) }'; }
+# Runs the command until it succeeds, every tenth of a second, for at most the deadline; its status is the last one.
+eventually() {
+  local tries=$((deadline * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+has_geometry() { [ "$(geometry)" = "$*" ]; }
+has_size() { read -r _ _ w h <<< "$(geometry)"; [ "$w $h" = "$*" ]; }
+# Takes the screenshot NAME and tells whether its rectangle W H X Y is brighter than T.
+shows() { shot "$1" && is_above "$(brightness "$1" "$3" "$4" "$5" "$6")" "$2"; }
+# Takes a new screenshot and tells whether both logos turned since the first one.
+logos_turned() {
+  shot menu2
+  is_above "$(changed menu1 menu2 50 50 314 34)" 20 && is_above "$(changed menu1 menu2 50 50 495 35)" 20
+}
 
-# Start: the game's own size, centred on the display.
+# Start: the game's own size, centred on the display, and the menu drawn.
+eventually shows menu1 0.02 300 40 691 335
 read -r x y w h <<< "$(geometry)"
 [ "$w" = 1024 ] && [ "$h" = 768 ] || fail "the window opened at ${w}x$h, not 1024x768"
 [ "$x" = 171 ] && [ "$y" = 0 ] || fail "the window opened at $x,$y, not centred at 171,0"
 
 # The menu: the black sides of the display, the banner and labels drawn, the logos turning between two
 # screenshots while the labels stay still.
-shot menu1
-sleep 0.3
-shot menu2
 is_zero "$(brightness menu1 150 768 0 0)" || fail "the display left of the window is not black"
 is_above "$(brightness menu1 1024 168 171 0)" 0.05 || fail "the banner is not shown"
 is_above "$(brightness menu1 300 40 691 335)" 0.02 || fail "the menu's labels are not shown"
-is_above "$(changed menu1 menu2 50 50 314 34)" 20 || fail "the first logo did not turn on the screen"
-is_above "$(changed menu1 menu2 50 50 495 35)" 20 || fail "the second logo did not turn on the screen"
+eventually logos_turned || fail "the logos did not turn on the screen"
 is_zero "$(changed menu1 menu2 300 40 691 335)" || fail "the still labels changed on the screen"
 
 # Where the X server's OpenGL is drawn by the processor, the game must have left it for the software renderer.
@@ -102,28 +123,31 @@ fi
 
 # A smaller window of another shape: the picture scaled to its height, bars at the sides.
 xdotool windowsize "$window" 800 500
-sleep 1
+eventually has_size 800 500
 read -r x y w h <<< "$(geometry)"
 [ "$w" = 800 ] && [ "$h" = 500 ] || fail "the window did not take 800x500 but ${w}x$h"
-shot resized
+# The banner scaled into the window's top, and its left edge black: the game has drawn the new size.
+scaled_banner() {
+  shows resized 0.05 600 110 $((x + 100)) "$y" && is_zero "$(brightness resized 50 500 "$x" "$y")"
+}
+eventually scaled_banner
 is_zero "$(brightness resized 50 500 "$x" "$y")" || fail "no black bar at the left of the resized window"
 is_above "$(brightness resized 600 110 $((x + 100)) "$y")" 0.05 || fail "the scaled banner is not shown"
 
 # F11: with no window manager the window covers the display itself; F11 again gives the window back.
 xdotool key --window "$window" F11
-sleep 1
+eventually has_geometry 0 0 1366 768
 read -r x y w h <<< "$(geometry)"
 [ "$x $y $w $h" = "0 0 1366 768" ] || fail "F11 gave $x,$y ${w}x$h, not the whole display"
-shot fullscreen
-is_above "$(brightness fullscreen 1024 168 171 0)" 0.05 || fail "the banner is not shown in fullscreen"
+eventually shows fullscreen 0.05 1024 168 171 0 || fail "the banner is not shown in fullscreen"
 xdotool key --window "$window" F11
-sleep 1
+eventually has_size 800 500
 read -r x y w h <<< "$(geometry)"
 [ "$w $h" = "800 500" ] || fail "F11 again gave ${w}x$h, not the 800x500 window back"
 
 xdotool key --window "$window" Escape
 status=
-for _ in $(seq 50); do
+for _ in $(seq $((deadline * 10))); do
   if ! kill -0 "$game_pid" 2> /dev/null; then
     wait "$game_pid"
     status=$?

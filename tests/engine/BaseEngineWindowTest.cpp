@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -509,79 +510,132 @@ TEST(BaseEngineWindowFailure, AWindowRendererOrTextureThatCannotBeMadeIsReported
     }
 }
 
-/// An engine that notes the tick of every update step and ends its loop after a stretch of wall time.
+/// An engine that notes every update step (when it was due, when it ran, the game clock it was given) and the
+/// loop's iterations; it freezes the game clock for a stretch of steps and ends its loop after a number of steps.
 class StepTimingEngine : public OpenEngine
 {
 public:
-    void atIterationStart() override { ++iterations; }
-    void afterObjectAdvance() override { stepTicks.push_back(currentTick); }
-    void beforeScreenRefresh() override
+    struct Step
     {
-        if (currentTick >= stopTick)
+        int due;   ///< the tick the step was scheduled for
+        int tick;  ///< the tick it ran at
+        int clock; ///< the game clock it was given
+    };
+
+    void atIterationStart() override { ++iterations; }
+    bool isTickDue() override
+    {
+        const int due = nextUpdateTick;
+        const bool isDue = OpenEngine::isTickDue();
+        if (isDue)
+            dueTicks.push_back(due);
+        return isDue;
+    }
+    void advanceAllObjects(int time) override
+    {
+        steps.push_back({dueTicks.back(), currentTick, time});
+        const int count = static_cast<int>(steps.size());
+        if (count == freezeAtStep)
+            freezeGameClock();
+        if (count == thawAtStep)
+            thawGameClock();
+        if (count == stopAtStep)
+            stopWithExitCode(0);
+    }
+    void handleKeyPress(int) override { ++keysHeard; }
+    void afterEventPump() override
+    {
+        if (keysHeard > 0)
             stopWithExitCode(0);
     }
 
-    int stopTick = 0;
+    int freezeAtStep = -1;
+    int thawAtStep = -1;
+    int stopAtStep = -1;
     int iterations = 0;
-    std::vector<int> stepTicks;
+    int keysHeard = 0;
+    std::vector<int> dueTicks;
+    std::vector<Step> steps;
 };
 
-struct LoopRun
+// Runs one loop for a number of update steps, with the game clock frozen from the 10th step to the 20th.
+std::unique_ptr<StepTimingEngine> runSteps(bool waitWhenIdle, int count)
 {
-    int firstStepLateness;
-    int steps;
-    int iterations;
-};
-
-LoopRun runLoopFor(bool waitWhenIdle, int milliseconds)
-{
-    StepTimingEngine engine;
-    EXPECT_EQ(engine.initialise("loop", gameWidth, gameHeight, nullptr, 0), 0);
-    engine.setWaitWhenIdle(waitWhenIdle);
-    const int start = static_cast<int>(SDL_GetTicks());
-    // The first step is due a little later, so that both loops have to wait for it.
-    engine.nextUpdateTick = start + 25;
-    engine.stopTick = start + milliseconds;
-    engine.runMainLoop();
-    EXPECT_FALSE(engine.stepTicks.empty());
-    const int first = engine.stepTicks.empty() ? 0 : engine.stepTicks.front();
-    return {first - (start + 25), static_cast<int>(engine.stepTicks.size()), engine.iterations};
+    auto engine = std::make_unique<StepTimingEngine>();
+    EXPECT_EQ(engine->initialise("loop", gameWidth, gameHeight, nullptr, 0), 0);
+    engine->setWaitWhenIdle(waitWhenIdle);
+    engine->nextUpdateTick = static_cast<int>(SDL_GetTicks()) + 25;
+    engine->freezeAtStep = 10;
+    engine->thawAtStep = 20;
+    engine->stopAtStep = count;
+    engine->runMainLoop();
+    return engine;
 }
 
-// The sleeping loop runs its steps on the same ticks as a loop that never sleeps, but goes round far less often.
-TEST(BaseEngineQuietLoop, StepsKeepTheSpinningLoopsCadenceWhileTheLoopSleeps)
+// Whatever the loop does between steps, each step runs when due and never sooner, the next is due one update step
+// after it ran, and the game clock is the tick less the time spent frozen: the sleeping loop keeps the spinning
+// loop's cadence and clock. How late a busy machine makes the steps is the loop benchmark's figure.
+TEST(BaseEngineQuietLoop, StepsKeepTheSpinningLoopsCadenceAndClockWhileTheLoopSleeps)
 {
-    constexpr int stretch = 600;
-    const LoopRun spinning = runLoopFor(false, stretch);
-    const LoopRun quiet = runLoopFor(true, stretch);
-    EXPECT_LE(quiet.firstStepLateness, spinning.firstStepLateness + 1);
-    // A busy machine may make either loop late now and then, which costs it steps; the sleeping one must not lose
-    // more than one step to the spinning one, and neither can run more than the cadence allows.
-    constexpr int cadenceSteps = (stretch - 25) / BaseEngine::defaultTickInterval + 1;
-    EXPECT_GE(quiet.steps, spinning.steps - 1);
-    EXPECT_LE(quiet.steps, cadenceSteps + 1);
-    EXPECT_LE(quiet.iterations, 3 * quiet.steps + 10) << "the loop should sleep between steps";
-    EXPECT_GT(spinning.iterations, 10 * spinning.steps);
+    constexpr int stepCount = 30;
+    for (const bool sleeping : {false, true})
+    {
+        SCOPED_TRACE(sleeping ? "sleeping loop" : "spinning loop");
+        const auto engine = runSteps(sleeping, stepCount);
+        const auto& steps = engine->steps;
+        ASSERT_EQ(steps.size(), static_cast<size_t>(stepCount));
+        int frozenSince = 0;
+        int pausedTotal = 0;
+        for (size_t i = 0; i < steps.size(); ++i)
+        {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            EXPECT_GE(steps[i].tick, steps[i].due) << "a step ran early";
+            if (i > 0)
+                EXPECT_EQ(steps[i].due, steps[i - 1].tick + BaseEngine::defaultTickInterval);
+            const int stepNumber = static_cast<int>(i) + 1;
+            if (stepNumber > engine->freezeAtStep && stepNumber <= engine->thawAtStep)
+            {
+                // Frozen after the 10th step: every step until the thaw is given the clock of the freeze.
+                EXPECT_EQ(steps[i].clock, frozenSince);
+            }
+            else
+            {
+                if (stepNumber == engine->thawAtStep + 1)
+                    pausedTotal = engine->pausedTotal;
+                EXPECT_EQ(steps[i].clock, steps[i].tick - pausedTotal);
+            }
+            if (stepNumber == engine->freezeAtStep)
+                frozenSince = steps[i].tick;
+        }
+        EXPECT_GT(engine->pausedTotal, 0);
+        // Between two steps the sleeping loop goes round once for the step, and now and then once more for an
+        // event or a redraw (the first frame, the freeze, the thaw); the spinning one goes round while it waits.
+        constexpr int sleepingIterations = 2 * stepCount + 10;
+        if (sleeping)
+            EXPECT_LE(engine->iterations, sleepingIterations) << "the loop should sleep between steps";
+        else
+            EXPECT_GT(engine->iterations, sleepingIterations) << "the loop should spin between steps";
+    }
 }
 
-// An event that arrives while the loop sleeps is handled at once, not when the next step is due.
+// An event that arrives while the loop sleeps is handled at once, not when the next step is due: the loop stops when
+// it hears the key, so a step would run only if it slept until the step, a minute later.
 TEST(BaseEngineQuietLoop, AnEventWakesTheSleepingLoop)
 {
+    constexpr int minute = 60000;
     StepTimingEngine engine;
     ASSERT_EQ(engine.initialise("loop", gameWidth, gameHeight, nullptr, 0), 0);
-    engine.setTickInterval(200);
-    engine.nextUpdateTick = static_cast<int>(SDL_GetTicks()) + 200;
-    engine.stopTick = static_cast<int>(SDL_GetTicks()) + 10000;
+    engine.setTickInterval(minute);
+    // The first frame is drawn before the loop sleeps.
+    engine.nextUpdateTick = static_cast<int>(SDL_GetTicks()) + minute;
     std::thread windowSystem([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        SDL_Event key = keyEvent(SDL_KEYDOWN, SDLK_a);
+        SDL_PushEvent(&key);
     });
-    const Uint32 start = SDL_GetTicks();
     EXPECT_EQ(engine.runMainLoop(), 0);
     windowSystem.join();
-    EXPECT_LT(SDL_GetTicks() - start, 150u) << "the loop slept through the event";
-    EXPECT_TRUE(engine.stepTicks.empty());
+    EXPECT_EQ(engine.keysHeard, 1);
+    EXPECT_TRUE(engine.steps.empty()) << "the loop slept through the key until the step was due";
 }
 } // namespace

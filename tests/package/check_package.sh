@@ -110,7 +110,7 @@ launcher="$prefix/games/parvox"
 [ -x "$launcher" ] || fail "no launcher at $launcher"
 
 # Options and the display check answer without starting the game or making any folder.
-quiet_env=(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$work/untouched")
+quiet_env=(timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$work/untouched")
 status=0
 "${quiet_env[@]}" "$launcher" --help >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "--help exited with $status"
@@ -130,6 +130,13 @@ status=0
 [ "$status" -eq 2 ] || fail "an unknown option exited with $status, not 2"
 [ ! -e "$work/untouched" ] || fail "the launcher made a folder without starting the game"
 
+# Whether the process catches SIGINT (bit 2 of its caught-signal mask).
+catches_sigint() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
+}
+
 # Plays the launcher for 4 s headless from the throwaway folder. The first argument is a command
 # to run it through ("-" for none), the others are more environment for it.
 play_once() {
@@ -142,12 +149,19 @@ play_once() {
     env --default-signal=INT "$launcher" >"$work/out" 2>"$work/err") &
   local pid=$!
   sleep 4
+  # SDL turns SIGINT into a quit once it has started; before that the signal would kill the game, so a
+  # machine slow to start it gets the time it needs.
+  local tries=600
+  while [ "$tries" -gt 0 ] && kill -0 "$pid" 2>/dev/null && ! catches_sigint "$pid"; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
   kill -INT "$pid" 2>/dev/null || true   # it may have ended already, which wait reports
   local waited=0
-  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do sleep 0.5; waited=$((waited + 1)); done
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 120 ]; do sleep 0.5; waited=$((waited + 1)); done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
-    fail "the game did not end within 10 s of SIGINT"
+    fail "the game did not end within 60 s of SIGINT"
   fi
   local status=0
   wait "$pid" || status=$?
