@@ -2,7 +2,7 @@
 # Builds a Release build folder and runs every benchmark of bench/, then prints each frame benchmark
 # (BM_Frame*) beside the floor, BM_FrameFloor: one empty frame's copy, texture upload and present.
 #
-#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS]
+#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS] [--startup RUNS]
 #
 # --build-dir DIR  build folder under the project root (default: build, or $PARVOX_BENCH_BUILD)
 # --callgrind      also run each frame once under callgrind and print its instruction count and
@@ -11,20 +11,31 @@
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
 #                  median of each screen change's longest frame gap and key-to-first-frame time (as
 #                  ratios to the 10 ms update step) and of each sound's delay in the recording
+# --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
+#                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
+#                  first presented frame, then its instruction count up to that frame under callgrind (once,
+#                  when valgrind is installed)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PARVOX_BENCH_BUILD:-build}
 callgrind=no
 sound_runs=
+startup_runs=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) dir=$2; shift 2 ;;
     --callgrind) callgrind=yes; shift ;;
     --sound) sound_runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --startup) startup_runs=$2; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
+
+if [ -n "$startup_runs" ]; then
+  "$root/scripts/build.sh" "$dir" --target parvox_first_frame -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
+  exec "$root/scripts/startup_time.sh" "$root/$dir/bench/parvox_first_frame" "$root/$dir/run" "$startup_runs"
+fi
 
 "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
 if [ -n "$sound_runs" ]; then
