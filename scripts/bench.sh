@@ -14,7 +14,8 @@
 # --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
 #                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
 #                  first presented frame, then its instruction count up to that frame under callgrind (once,
-#                  when valgrind is installed)
+#                  when valgrind is installed); then the start-up's and the screen changes' benchmarks, the
+#                  old way beside the new (BM_StartupLoadSounds, BM_ScreenChange*), with their ratios
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PARVOX_BENCH_BUILD:-build}
@@ -27,14 +28,37 @@ while [ $# -gt 0 ]; do
     --callgrind) callgrind=yes; shift ;;
     --sound) sound_runs=$2; shift 2 ;;
     --startup) startup_runs=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 
 if [ -n "$startup_runs" ]; then
-  "$root/scripts/build.sh" "$dir" --target parvox_first_frame -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
-  exec "$root/scripts/startup_time.sh" "$root/$dir/bench/parvox_first_frame" "$root/$dir/run" "$startup_runs"
+  "$root/scripts/build.sh" "$dir" --target parvox_first_frame --target parvox_bench -DCMAKE_BUILD_TYPE=Release \
+    -DPARVOX_BUILD_BENCH=ON
+  "$root/scripts/startup_time.sh" "$root/$dir/bench/parvox_first_frame" "$root/$dir/run" "$startup_runs"
+  # The old way beside the new, in one run: each pair's first case is the old way, its second the new.
+  pairs="$root/$dir/bench-startup.csv"
+  "$root/$dir/bench/parvox_bench" --benchmark_filter='^BM_(StartupLoadSounds|ScreenChange)' \
+    --benchmark_out="$pairs" --benchmark_out_format=csv > /dev/null
+  echo
+  echo "The old way against the new (CPU time, one run):"
+  awk -F, '
+    /^"BM_(StartupLoadSounds|ScreenChange)/ {
+      name = $1; gsub(/"/, "", name); split(name, part, "/")
+      unit = $5; gsub(/"/, "", unit)
+      scale = (unit == "ns") ? 0.000001 : (unit == "us") ? 0.001 : (unit == "s") ? 1000 : 1
+      if (!(part[1] in old)) { old[part[1]] = $4 * scale; oldCase[part[1]] = part[2]; order[++n] = part[1] }
+      else { now[part[1]] = $4 * scale; nowCase[part[1]] = part[2] }
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        b = order[i]
+        printf "  %-28s %9.2f ms (/%s) -> %8.2f ms (/%s)  %6.1f x faster\n", b, old[b], oldCase[b], now[b], nowCase[b],
+          (now[b] > 0 ? old[b] / now[b] : 0)
+      }
+    }' "$pairs"
+  exit 0
 fi
 
 "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
