@@ -1,6 +1,7 @@
 // What the start-up and a change of screen cost, the old way beside the new, measured in one run:
 //   BM_StartupLoadSounds/22050 and /44100: decoding the fifteen sounds for the 44100 Hz output, from files at the
-//     old rate of 22050 Hz (resampled while loading) and at the output's rate (the files the data tool makes now);
+//     old rate of 22050 Hz through the mixer's conversion (as before) and from the files the data tool makes now,
+//     at the output's rate, through the cues (as now);
 //   BM_ScreenChangeFirstZoom/0 and /1: ENTER on the menu up to the first zoom's first frame, with level 1's
 //     picture decoded on the way (as before) and decoded ahead (as now);
 //   BM_ScreenChangePaintLevel/0 and /1: painting level 1's introduction pixel by pixel through the filter chain (as
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 
 #include "bench/BenchGame.h"
 #include "display/ImageManager.h"
+#include "game/SoundCue.h"
 #include "engine/FilterPoints.h"
 #include "engine/PixelSurface.h"
 #include "gameplay/LevelInstructionsState.h"
@@ -118,15 +121,24 @@ void BM_StartupLoadSounds(benchmark::State& state)
         state.SkipWithError("no audio output, or the old-rate sounds could not be made");
         return;
     }
+    const bool asBefore = state.range(0) == oldRate;
+    std::vector<SoundCue> cues(std::size(soundNames));
     for (auto _ : state) {
-        for (const char* name : soundNames) {
-            Mix_Chunk* chunk = Mix_LoadWAV((folder / (std::string(name) + ".wav")).c_str());
-            benchmark::DoNotOptimize(chunk);
-            Mix_FreeChunk(chunk);
+        for (std::size_t i = 0; i < cues.size(); ++i) {
+            const std::string path = (folder / (std::string(soundNames[i]) + ".wav")).string();
+            if (asBefore) {
+                Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+                benchmark::DoNotOptimize(chunk);
+                Mix_FreeChunk(chunk);
+            } else {
+                cues[i].load(game->soundMixer(), path.c_str());
+                benchmark::DoNotOptimize(cues[i].decodedSound());
+            }
         }
     }
 }
-BENCHMARK(BM_StartupLoadSounds)->Arg(oldRate)->Arg(44100)->Unit(benchmark::kMillisecond);
+// Each load through a cue takes another mixer channel: a fixed, small number of rounds.
+BENCHMARK(BM_StartupLoadSounds)->Arg(oldRate)->Arg(44100)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // ENTER on the menu: the transition and the first zoom frame, with the picture not yet decoded (0) or decoded
 // ahead (1), then the zoom filters put back to 1:1 for the next screen.
