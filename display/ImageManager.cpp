@@ -1,10 +1,13 @@
 #include "display/ImageManager.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include "display/PictureDecoder.h"
 
 namespace
 {
@@ -106,6 +109,8 @@ std::unique_ptr<ImageManager, ImageManagerDeleter>& instanceSlot()
 
 ImageManager::~ImageManager()
 {
+    // The worker first: it may still be decoding into a picture of its own.
+    ahead.reset();
     // Kept pictures go first, as the cache's owners expect; the weak map holds nothing alive.
     keptImages.clear();
     weakImages.clear();
@@ -138,6 +143,8 @@ std::shared_ptr<RawImageData> ImageManager::getImagePtrbyURL(const std::string& 
             return alive;
         weakImages.erase(found);
     }
+    if (ahead && ahead->holds(url))
+        return takeDecodedAhead(url);
     if (!loadIfMissing)
         return nullptr;
 
@@ -158,8 +165,54 @@ ImageRef ImageManager::getImageRefbyURL(const std::string& url, bool loadIfMissi
     return ImageRef(getImagePtrbyURL(url, loadIfMissing, keepLoaded));
 }
 
+std::shared_ptr<RawImageData> ImageManager::takeDecodedAhead(const std::string& url)
+{
+    printf("\t\t+++ Load image: %s\n", url.c_str());
+    auto image = ahead->take(url);
+    if (!image) {
+        printf("Failed to load image %s\n", url.c_str());
+        printf("ImageManager::getImagePtrbyURL() : Failed to load image %s\n", url.c_str());
+        return nullptr;
+    }
+    weakImages[url] = image;
+    keptImages[url] = image;
+    return image;
+}
+
+void ImageManager::decodeAhead(const std::vector<std::string>& urls)
+{
+    stopDecodingAhead();
+    // The decoder's picture library is started here, on this thread, so that the worker never starts it.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<PictureDecoder::Request> requests;
+    for (const std::string& url : urls) {
+        const auto found = weakImages.find(url);
+        if (found != weakImages.end() && !found->second.expired())
+            continue;
+        std::error_code failed;
+        const std::filesystem::path path = std::filesystem::absolute(url, failed);
+        requests.push_back({url, failed ? url : path.string()});
+    }
+    if (!requests.empty())
+        ahead = std::make_unique<PictureDecoder>(std::move(requests));
+}
+
+void ImageManager::stopDecodingAhead()
+{
+    ahead.reset();
+}
+
+int ImageManager::decodesAhead() const
+{
+    return ahead ? static_cast<int>(ahead->decodedCount()) : 0;
+}
+
 std::shared_ptr<RawImageData> ImageManager::loadImageFile(const std::string& url)
 {
+    // One decoding at a time: the picture library is not to be entered from two threads at once.
+    if (ahead)
+        ahead->finish();
+    ++requestDecodes;
     auto image = std::make_shared<RawImageData>();
     if (!image->loadImage(url)) {
         printf("Failed to load image %s\n", url.c_str());

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/ImageRef.h"
 #include "engine/SdlHandles.h"
@@ -37,7 +38,10 @@ private:
     SurfaceHandle imageSurface;
 };
 
-/// The process-wide picture cache: one decoded copy per file name, screen pictures kept for the run.
+class PictureDecoder;
+
+/// The process-wide picture cache: one decoded copy per file name, screen pictures kept for the run. Pictures that
+/// later screens need may be decoded ahead on a worker thread; everything else happens on the caller's thread.
 class ImageManager
 {
 public:
@@ -57,13 +61,30 @@ public:
     /// getImagePtrbyURL wrapped in a handle with no colour key; the handle is empty on failure.
     ImageRef getImageRefbyURL(const std::string& url, bool loadIfMissing, bool keepLoaded);
 
+    /// Starts decoding the named pictures that are not loaded yet on a worker thread, in the order given. A
+    /// picture decoded ahead counts as loaded and kept for the run: the first request for it takes it (waiting
+    /// for the worker if it has not got there yet) and prints the load line then. The new list replaces an
+    /// earlier one, whose pictures nobody has asked for yet are dropped.
+    void decodeAhead(const std::vector<std::string>& urls);
+    /// Lets the worker finish the picture it is on and drops the rest of its list; after this no thread of the
+    /// cache runs. Safe to call when nothing is being decoded.
+    void stopDecodingAhead();
+    /// Pictures decoded on the caller's thread at the moment they were asked for.
+    int decodesOnRequest() const { return requestDecodes; }
+    /// Pictures the worker has decoded so far for the current list, successfully or not.
+    int decodesAhead() const;
+
 private:
     ImageManager() = default;
     ~ImageManager();
     friend struct ImageManagerDeleter;
 
     std::shared_ptr<RawImageData> loadImageFile(const std::string& url);
+    /// Takes a picture decoded ahead into both maps, with the load line (and the failure lines when it failed).
+    std::shared_ptr<RawImageData> takeDecodedAhead(const std::string& url);
 
     std::map<std::string, std::weak_ptr<RawImageData>> weakImages;
     std::map<std::string, std::shared_ptr<RawImageData>> keptImages;
+    std::unique_ptr<PictureDecoder> ahead; ///< the worker and its list; null when nothing was asked ahead
+    int requestDecodes = 0;
 };

@@ -134,6 +134,18 @@ void ImageRef::drawImageAreaMasked(PixelSurface* surface, int xSource, int ySour
     copyArea(surface, xSource, ySource, xTarget, yTarget, width, height, maskColour);
 }
 
+// A copy rectangle already clipped to the surface, with the colour it skips (-1 for none).
+struct ImageRef::CopyBox
+{
+    int xSource;
+    int ySource;
+    int xTarget;
+    int yTarget;
+    int width;
+    int height;
+    int skipColour;
+};
+
 void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
                         int width, int height, int skipColour) const
 {
@@ -141,6 +153,15 @@ void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTa
         return;
     if (!clipToSurface(surface, xSource, ySource, xTarget, yTarget, width, height))
         return;
+
+    // Where the chain only shifts and clips, whole rows are copied: a level's picture is painted at every change
+    // of screen, and pixel by pixel that took several milliseconds.
+    PixelRoute route;
+    if (surface->findRoute(route) && route.stretchX <= 1 && route.stretchY <= 1 && route.shrinkX == 1
+        && route.shrinkY == 1) {
+        copyAreaRouted(surface, route, CopyBox{xSource, ySource, xTarget, yTarget, width, height, skipColour});
+        return;
+    }
 
     const int imageWidth = image->getWidth();
     const int imageHeight = image->getHeight();
@@ -154,6 +175,41 @@ void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTa
                 surface->plotPixel(xTarget + ix, yTarget + iy, colour);
             if (++sx == imageWidth)
                 sx = 0;
+        }
+    }
+}
+
+// The same pixels as the per-pixel copy stores, a row at a time: each target row is one run of the picture's
+// row, split where the picture repeats.
+void ImageRef::copyAreaRouted(PixelSurface* surface, const PixelRoute& route, const CopyBox& box) const
+{
+    const int left = std::max(box.xTarget + route.offsetX, route.clipLeft);
+    const int right = std::min(box.xTarget + route.offsetX + box.width - 1, route.clipRight);
+    if (left > right)
+        return;
+    const int firstColumn = left - route.offsetX - box.xTarget;
+    const int imageWidth = image->getWidth();
+    const int imageHeight = image->getHeight();
+    const uint32_t* pixels = image->getPixels();
+    for (int iy = 0; iy < box.height; ++iy) {
+        const int screenY = box.yTarget + iy + route.offsetY;
+        if (screenY < route.clipTop || screenY > route.clipBottom)
+            continue;
+        const uint32_t* row = pixels + wrap(box.ySource + iy, imageHeight) * imageWidth;
+        int sx = wrap(box.xSource + firstColumn, imageWidth);
+        for (int screenX = left; screenX <= right;) {
+            const int run = std::min(imageWidth - sx, right - screenX + 1);
+            if (box.skipColour == -1) {
+                surface->copyRowFrom(screenY, screenX, row + sx, run);
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    const int colour = static_cast<int>(row[sx + i] & colourBits);
+                    if (colour != box.skipColour)
+                        surface->fillRowRun(screenY, screenX + i, screenX + i, colour);
+                }
+            }
+            screenX += run;
+            sx = 0;
         }
     }
 }

@@ -52,8 +52,10 @@ private:
                     const PixelRoute& route) const;
     void drawUnturned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
                       const PixelRoute& route) const;
+    struct CopyBox;
     void copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
                   int width, int height, int skipColour) const;
+    void copyAreaRouted(PixelSurface* surface, const PixelRoute& route, const CopyBox& box) const;
 
     int keyColour = -1;
     std::shared_ptr<RawImageData> image;

@@ -66,6 +66,14 @@ public:
         std::memcpy(pixels + toY * stride + first, pixels + fromY * stride + first,
                     static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
     }
+    /// Stores count pixels read from source, each | 0xFF000000, at columns first onwards of row y, unfiltered; the
+    /// caller keeps them on the surface.
+    void copyRowFrom(int y, int first, const std::uint32_t* source, int count)
+    {
+        std::uint32_t* const row = static_cast<std::uint32_t*>(sdlSurface->pixels) + y * (sdlSurface->pitch / 4) + first;
+        for (int i = 0; i < count; ++i)
+            row[i] = source[i] | 0xFF000000u;
+    }
     /// Stores colour | 0xFF000000 at columns first to last of row y, unfiltered; the caller keeps them on the surface.
     void fillRowRun(int y, int first, int last, int colour)
     {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "display/ImageManager.h"
 #include "game/ControlsState.h"
 #include "game/EngineState.h"
 #include "game/HighScoresState.h"
@@ -16,6 +17,7 @@
 #include "game/StartupState.h"
 #include "game/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
+#include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 #include "transitions/ZoomInFirstState.h"
 #include "transitions/ZoomInState.h"
@@ -50,6 +52,10 @@ ParvoxEngine::~ParvoxEngine()
         SDL_HideWindow(getWindow());
     }
     sounds.fadeOutAll();
+    // No decoding thread outlives the game.
+    if (picturesAskedAhead) {
+        ImageManager::getInstance()->stopDecodingAhead();
+    }
     // A zoom leaves its filters on the surfaces; they go with the zoom states, so the surfaces fall back to the
     // clip filter for whatever the base engine still does while it closes down.
     foregroundSurface()->setFilter(static_cast<FilterPoints*>(this));
@@ -126,6 +132,27 @@ void ParvoxEngine::createDisplayWindow(const char* caption)
     }
     SDL_SetColorKey(icon.get(), SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
     SDL_SetWindowIcon(window.get(), icon.get());
+}
+
+void ParvoxEngine::refreshScreen()
+{
+    const bool presenting = isRedrawPending();
+    BaseEngine::refreshScreen();
+    if (presenting && !picturesAskedAhead) {
+        decodePicturesAhead();
+    }
+}
+
+void ParvoxEngine::decodePicturesAhead()
+{
+    // The first level's picture first: the zoom that a new game starts with shows it. The mine's picture is kept
+    // for the run too, so that laying a mine after the last one went decodes nothing.
+    picturesAskedAhead = true;
+    std::vector<std::string> pictures{RunningState::backgroundFileName(0), Mine::imageFileName};
+    for (int level = 1; level < RunningState::levelCount; ++level) {
+        pictures.push_back(RunningState::backgroundFileName(level));
+    }
+    ImageManager::getInstance()->decodeAhead(pictures);
 }
 
 void ParvoxEngine::paintBackgroundSurface()

@@ -103,6 +103,9 @@ public:
     void handleFocusLost() override;
     /// Makes the window as the engine does, with the game's icon and the desktop's name for it.
     void createDisplayWindow(const char* caption) override;
+    /// Refreshes as the engine does; once the first frame is shown, starts decoding the pictures of later screens
+    /// ahead, off the main loop.
+    void refreshScreen() override;
     /// Lets the current state paint the background surface.
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.
@@ -130,6 +133,7 @@ private:
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
     bool isInPlay() const;
+    void decodePicturesAhead();
 
     // Declared before the sound mixer, so it is set while the game still runs on one thread: the mixer starts
     // SDL's audio thread, which reads the environment as it starts, and the C library's setenv may move the
@@ -151,4 +155,5 @@ private:
     std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the twelve above
     FileReplacer plainReplacer;
     const FileReplacer* replacer = nullptr; ///< not owned; null for plainReplacer
+    bool picturesAskedAhead = false;        ///< the image cache is decoding, or has decoded, later screens' pictures
 };

@@ -1,8 +1,48 @@
 #include "game/SoundCue.h"
 
+#include <cstddef>
+
 #include <SDL.h>
 
 #include "game/SoundMixer.h"
+
+namespace {
+
+struct WavDeleter
+{
+    void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
+};
+
+/// The WAV file at path as the mixer's 16-bit stereo samples, each mono sample doubled, when the file is 16-bit
+/// mono at the rate the mixer plays; empty for any other file (or none).
+std::vector<Sint16> stereoFromMonoAtOutputRate(const char* path)
+{
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2) {
+        return {};
+    }
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path, &spec, &raw, &bytes) == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<Uint8, WavDeleter> buffer(raw);
+    if (spec.format != AUDIO_S16SYS || spec.channels != 1 || spec.freq != rate) {
+        return {};
+    }
+    const auto* mono = reinterpret_cast<const Sint16*>(buffer.get());
+    std::vector<Sint16> stereo(2 * (bytes / sizeof(Sint16)));
+    for (std::size_t i = 0; i < stereo.size() / 2; ++i) {
+        stereo[2 * i] = mono[i];
+        stereo[2 * i + 1] = mono[i];
+    }
+    return stereo;
+}
+
+} // namespace
 
 SoundCue::~SoundCue()
 {
@@ -15,8 +55,16 @@ void SoundCue::load(SoundMixer& mixer, const char* path)
     if (!mixer.isOpen()) {
         return;
     }
-    // A failed load leaves the cue without a sound, so playing it does nothing.
-    chunk.reset(Mix_LoadWAV(path));
+    // The game's sounds are mono at the output's rate: doubling their samples here is all the conversion they need,
+    // where the mixer's general conversion takes several passes over them. A failed load leaves the cue without a
+    // sound, so playing it does nothing.
+    stereoSamples = stereoFromMonoAtOutputRate(path);
+    if (!stereoSamples.empty()) {
+        chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereoSamples.data()),
+                                      static_cast<Uint32>(stereoSamples.size() * sizeof(Sint16))));
+    } else {
+        chunk.reset(Mix_LoadWAV(path));
+    }
     if (!chunk) {
         return;
     }
@@ -70,6 +118,7 @@ void SoundCue::release()
         mixer->removeChannel(m_channel);
     }
     chunk.reset();
+    stereoSamples = std::vector<Sint16>();
     mixer = nullptr;
     m_channel = -1;
     waiting = 0;

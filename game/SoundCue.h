@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <SDL_mixer.h>
 
@@ -21,7 +22,8 @@ public:
     SoundCue& operator=(const SoundCue&) = delete;
 
     /// Decodes the WAV file at path for the mixer's output and takes a channel of the mixer; a missing or
-    /// unreadable file leaves the cue empty.
+    /// unreadable file leaves the cue empty. A 16-bit mono file at the output's rate (as the game's are) only has
+    /// each sample doubled for the two channels; any other is converted by the mixer.
     void load(SoundMixer& mixer, const char* path);
     /// Starts the sound from its beginning; while it still sounds, it plays once more after it ends.
     void play();
@@ -36,6 +38,8 @@ public:
     void carryOn();
 
     bool hasSound() const { return chunk != nullptr; }
+    /// The decoded sound in the mixer's format, null without one.
+    const Mix_Chunk* decodedSound() const { return chunk.get(); }
     /// The cue is sounding, or about to start from its beginning; false once it is stopped or has ended.
     bool isPlaying() const;
     /// The cue is fading out after a stop or before a restart.
@@ -58,7 +62,8 @@ private:
     void startNow();
     void beginFade();
 
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    std::vector<Sint16> stereoSamples; ///< the chunk's sound when the cue doubled a mono file itself
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk; ///< after stereoSamples, so that it goes first
     SoundMixer* mixer = nullptr;
     int m_channel = -1;
     int waiting = 0;            ///< plays to start one after the other when the current one ends

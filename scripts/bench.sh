@@ -4,7 +4,7 @@
 # present; then the others (the main loop's cost and cadence on three screens, the display work), with
 # their counters.
 #
-#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS] [--smoke]
+#   scripts/bench.sh [--build-dir DIR] [--callgrind] [--sound RUNS] [--startup RUNS] [--smoke]
 #
 # --build-dir DIR  build folder, under the project root unless absolute (default: build, or
 #                  $PARVOX_BENCH_BUILD)
@@ -14,6 +14,11 @@
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
 #                  median of each screen change's longest frame gap and key-to-first-frame time (as
 #                  ratios to the 10 ms update step) and of each sound's delay in the recording
+# --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
+#                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
+#                  first presented frame, then its instruction count up to that frame under callgrind (once,
+#                  when valgrind is installed); then the start-up's and the screen changes' benchmarks, the
+#                  old way beside the new (BM_StartupLoadSounds, BM_ScreenChange*), with their ratios
 # --smoke          build nothing and run each benchmark briefly: the test command's check that every
 #                  benchmark still runs and every table is printed (its figures mean nothing)
 set -euo pipefail
@@ -21,14 +26,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${PARVOX_BENCH_BUILD:-build}
 callgrind=no
 sound_runs=
+startup_runs=
 smoke=no
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) dir=$2; shift 2 ;;
     --callgrind) callgrind=yes; shift ;;
     --sound) sound_runs=$2; shift 2 ;;
+    --startup) startup_runs=$2; shift 2 ;;
     --smoke) smoke=yes; shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -36,6 +43,34 @@ case "$dir" in
   /*) build=$dir ;;
   *) build=$root/$dir ;;
 esac
+
+if [ -n "$startup_runs" ]; then
+  "$root/scripts/build.sh" "$build" --target parvox_first_frame --target parvox_bench -DCMAKE_BUILD_TYPE=Release \
+    -DPARVOX_BUILD_BENCH=ON
+  "$root/scripts/startup_time.sh" "$build/bench/parvox_first_frame" "$build/run" "$startup_runs"
+  # The old way beside the new, in one run: each pair's first case is the old way, its second the new.
+  pairs="$build/bench-startup.csv"
+  "$build/bench/parvox_bench" --benchmark_filter='^BM_(StartupLoadSounds|ScreenChange)' \
+    --benchmark_out="$pairs" --benchmark_out_format=csv > /dev/null
+  echo
+  echo "The old way against the new (CPU time, one run):"
+  awk -F, '
+    /^"BM_(StartupLoadSounds|ScreenChange)/ {
+      name = $1; gsub(/"/, "", name); split(name, part, "/")
+      unit = $5; gsub(/"/, "", unit)
+      scale = (unit == "ns") ? 0.000001 : (unit == "us") ? 0.001 : (unit == "s") ? 1000 : 1
+      if (!(part[1] in old)) { old[part[1]] = $4 * scale; oldCase[part[1]] = part[2]; order[++n] = part[1] }
+      else { now[part[1]] = $4 * scale; nowCase[part[1]] = part[2] }
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        b = order[i]
+        printf "  %-28s %9.2f ms (/%s) -> %8.2f ms (/%s)  %6.1f x faster\n", b, old[b], oldCase[b], now[b], nowCase[b],
+          (now[b] > 0 ? old[b] / now[b] : 0)
+      }
+    }' "$pairs"
+  exit 0
+fi
 
 [ "$smoke" = yes ] || "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
 if [ -n "$sound_runs" ]; then

@@ -4,8 +4,9 @@
 
 class Random;
 
-/// Sample rate of every sound the game plays.
-constexpr int soundRate = 22050;
+/// Sample rate of every sound the game plays: the rate the game opens its audio output at, so that loading a
+/// sound converts nothing but mono to stereo.
+constexpr int soundRate = 44100;
 
 /// Shape of a note's loudness: linear attack, exponential decay towards the sustain level, linear release.
 struct Envelope

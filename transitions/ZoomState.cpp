@@ -78,6 +78,9 @@ bool ZoomState::advanceZoom(int currentTime, bool magnify)
     if (zoomStartTime == 0) {
         zoomStartTime = currentTime;
         zoomStepsDone = 0;
+        // The same picture again, but presented in step with the updates that follow, so that the zoom's frames come
+        // evenly from its very first one.
+        engine->requestFullRedraw();
         return false;
     }
     const double elapsed = std::min(zoomDuration, currentTime - zoomStartTime);

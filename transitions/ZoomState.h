@@ -35,7 +35,8 @@ protected:
     /// Starts the sound, installs the filter chain on both surfaces and shows the picture as the only object.
     void showPicture(const std::string& fileName);
     /// Applies the steps due by currentTime (one per full 50 ms since the first update, late updates catching up)
-    /// and asks for a redraw; true once all twenty are done. The first call only records the start time.
+    /// and asks for a redraw; true once all twenty are done. The first call only records the start time and asks for
+    /// a redraw of the same picture.
     bool advanceZoom(int currentTime, bool magnify);
     /// Stops the sound and deletes the picture, ready to hand over.
     void finish();

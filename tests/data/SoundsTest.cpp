@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFiles.h"
+#include "game/SoundMixer.h"
 
 using namespace datafiles;
 
@@ -43,7 +44,9 @@ struct WavDeleter
 
 } // namespace
 
-TEST(SoundFiles, AreMono16BitPcmOfTheRightLengthAndLevel)
+// At the output's own rate: a sound at any other rate is resampled as the game starts, which costs most of the
+// time before the first frame.
+TEST(SoundFiles, AreMono16BitPcmAtTheOutputRateOfTheRightLengthAndLevel)
 {
     for (const SoundCase& sound : sounds) {
         SCOPED_TRACE(sound.file);
@@ -55,7 +58,7 @@ TEST(SoundFiles, AreMono16BitPcmOfTheRightLengthAndLevel)
 
         EXPECT_EQ(spec.format, AUDIO_S16LSB);
         EXPECT_EQ(spec.channels, 1);
-        EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << spec.freq;
+        EXPECT_EQ(spec.freq, SoundMixer::frequency);
 
         const auto* samples = reinterpret_cast<const Sint16*>(buffer.get());
         const size_t count = bytes / 2;

@@ -29,8 +29,9 @@ void writeLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
     }
 }
 
-/// A 16-bit mono WAV of sampleCount samples given by sample(i).
-void writeWav(const std::string& path, int sampleCount, const std::function<std::int16_t(int)>& sample)
+/// A 16-bit mono WAV of sampleCount samples given by sample(i), at sampleRate unless another rate is given.
+void writeWav(const std::string& path, int sampleCount, const std::function<std::int16_t(int)>& sample,
+              int rate = sampleRate)
 {
     std::ofstream out(path, std::ios::binary);
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(sampleCount) * 2;
@@ -40,8 +41,8 @@ void writeWav(const std::string& path, int sampleCount, const std::function<std:
     writeLittleEndian(out, 16, 4);
     writeLittleEndian(out, 1, 2); // PCM
     writeLittleEndian(out, 1, 2); // mono
-    writeLittleEndian(out, sampleRate, 4);
-    writeLittleEndian(out, sampleRate * 2, 4);
+    writeLittleEndian(out, static_cast<std::uint32_t>(rate), 4);
+    writeLittleEndian(out, static_cast<std::uint32_t>(rate) * 2, 4);
     writeLittleEndian(out, 2, 2);
     writeLittleEndian(out, 16, 2);
     out.write("data", 4);
@@ -254,6 +255,38 @@ TEST_F(SoundCueTest, StopThenPlayStartsAgainOnceTheFadeIsOver)
     EXPECT_TRUE(cue.isPlaying());
     EXPECT_TRUE(carryOnUntil([&] { return cue.startCount() == 2; }));
     EXPECT_FALSE(cue.isFading());
+}
+
+struct ChunkDeleter
+{
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+// The game's own sounds are mono at the output's rate, and the cue doubles their samples itself; a sound at another
+// rate is left to the mixer. Either way the cue must hold what the mixer's own conversion makes of the file (to
+// its rounding of a unit: it passes through floating point).
+TEST_F(SoundCueTest, TheCueHoldsWhatTheMixersConversionMakesOfTheFile)
+{
+    const std::string path = tonePath + "-at-rate.wav";
+    const int rates[] = {SoundMixer::frequency, sampleRate};
+    for (const int rate : rates) {
+        SCOPED_TRACE(rate);
+        writeWav(path, rate / 5, [](int i) { return static_cast<std::int16_t>((i * 97) % 20000 - 10000); }, rate);
+        SoundCue cue;
+        cue.load(*mixer, path.c_str());
+        const std::unique_ptr<Mix_Chunk, ChunkDeleter> converted(Mix_LoadWAV(path.c_str()));
+        ASSERT_TRUE(converted);
+        ASSERT_NE(cue.decodedSound(), nullptr);
+        ASSERT_EQ(cue.decodedSound()->alen, converted->alen);
+        const auto* held = reinterpret_cast<const Sint16*>(cue.decodedSound()->abuf);
+        const auto* expected = reinterpret_cast<const Sint16*>(converted->abuf);
+        int far = 0;
+        for (Uint32 i = 0; i < converted->alen / 2; ++i) {
+            far += std::abs(held[i] - expected[i]) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(far, 0) << "samples more than a unit away from the mixer's conversion";
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(SoundCueTest, MissingFileGivesASilentCue)

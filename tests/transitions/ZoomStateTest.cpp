@@ -1,4 +1,6 @@
 #include "transitions/ZoomInFirstState.h"
+#include "transitions/ZoomInState.h"
+#include "transitions/ZoomOutState.h"
 #include "ZoomTestSupport.h"
 
 namespace {
@@ -67,6 +69,50 @@ TEST(ZoomPictureNameTest, LevelIndexNamesItsBackground)
 {
     EXPECT_EQ(ZoomState::levelPictureName(0), "images/level1background.png");
     EXPECT_EQ(ZoomState::levelPictureName(3), "images/level4background.png");
+}
+
+} // namespace
+
+namespace {
+
+// Every update of a zoom asks for a frame, its first too (which only starts the zoom's clock), so that the frames
+// of a zoom come evenly from the first on.
+TEST_F(ZoomStateTest, EveryUpdateFromTheFirstAsksForAFrame)
+{
+    const struct
+    {
+        const char* label;
+        ZoomState* (*start)(ClockedParvoxEngine&);
+    } zooms[] = {
+        {"first zoom-in", [](ClockedParvoxEngine& game) -> ZoomState* {
+             game.goToZoomInFirst();
+             return game.zoomInFirstState();
+         }},
+        {"zoom-in", [](ClockedParvoxEngine& game) -> ZoomState* {
+             game.goToZoomIn(0);
+             return game.zoomInState();
+         }},
+        {"zoom-out", [](ClockedParvoxEngine& game) -> ZoomState* {
+             game.goToZoomOut(1);
+             return game.zoomOutState();
+         }},
+    };
+    startQuietly();
+    int tick = 2000;
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(zoom.label);
+        engine->clearObjectSlots(true);
+        engine->emptyObjectSlots();
+        const ZoomState* state = zoom.start(*engine);
+        engine->refreshScreen(); // the screen's first frame, before any update
+        for (int update = 0; update < 3; ++update) {
+            SCOPED_TRACE(update);
+            engine->advanceAt(tick += 10);
+            EXPECT_EQ(state->stepsDone(), 0);
+            EXPECT_TRUE(engine->isRedrawPending());
+            engine->refreshScreen();
+        }
+    }
 }
 
 } // namespace
