@@ -84,10 +84,30 @@ void GameImageObject::paint()
 
 // A turned picture stays within its box, so the two boxes hold both pictures. While the game clock stands still
 // the field is only ever redrawn whole.
+void GameImageObject::requestShownAreaRedraw()
+{
+    MappableImageObject::requestShownAreaRedraw();
+    if (isVisible)
+        requestPaintedAreaRedraw();
+}
+
+void GameImageObject::requestPaintedAreaRedraw()
+{
+    if (painted)
+        requestAreaOnWindow(paintedCorner.x, paintedCorner.y, drawWidth, drawHeight);
+}
+
+// A sprite hidden since its last picture clears the box it was painted in, once.
 void GameImageObject::requestMotionRedraw()
 {
-    if (!isVisible || !painted || !engine || engine->isGameClockFrozen())
+    if (!painted || !engine || engine->isGameClockFrozen())
         return;
+    if (!isVisible)
+    {
+        requestPaintedAreaRedraw();
+        painted = false;
+        return;
+    }
     SDL_Point corner{};
     double angle = 0.0;
     shownPlace(corner, angle);

@@ -24,6 +24,10 @@ public:
     void requestMotionRedraw() override;
     /// The sprite has jumped in this update step: it is drawn where it is, not on the way there.
     void settleMotion();
+    /// Asks for what it shows now and for the box it was last painted in, which lags behind between steps.
+    void requestShownAreaRedraw() override;
+    /// Asks for the box it was last painted in, if it has been painted.
+    void requestPaintedAreaRedraw();
 
     /// Turns the target point back by the sprite's angle about the picture's centre.
     bool mapTargetPoint(double& x, double& y, const ImageRef& image) final;

@@ -76,6 +76,10 @@ void Missile::paint()
 void Missile::requestShownAreaRedraw()
 {
     requestLineArea(frontPoint());
+    // Between steps the line was last painted part way behind where the missile is.
+    if (painted) {
+        requestLineArea(paintedFront);
+    }
 }
 
 void Missile::requestMotionRedraw()

@@ -148,6 +148,9 @@ void RunningState::requestShipsRedraw()
     ship->requestAreaOnWindow(ship->getDrawLeft(), ship->getDrawTop(),
                               std::max(ship->getDrawWidth(), thrustShip->getDrawWidth()),
                               std::max(ship->getDrawHeight(), thrustShip->getDrawHeight()));
+    // Between steps a sprite was last painted part way behind where it is.
+    ship->requestPaintedAreaRedraw();
+    thrustShip->requestPaintedAreaRedraw();
 }
 
 void RunningState::placeShips(double x, double y)

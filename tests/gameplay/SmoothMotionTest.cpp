@@ -46,14 +46,55 @@ public:
     void refreshScreen() override
     {
         const unsigned long before = presentedPictures();
+        const bool areaOnly = !isFullRedrawPending();
         ClockedParvoxEngine::refreshScreen();
-        if (presentedPictures() != before && onPresent) {
+        if (presentedPictures() == before) {
+            return;
+        }
+        if (onPresent) {
             onPresent();
+        }
+        if (comparing && areaOnly && !isGameClockFrozen()) {
+            compareWithWholeRedraw();
         }
     }
 
     int tick() const { return currentTick; }
     std::function<void()> onPresent;
+    /// Whether every area redraw is checked against a whole redraw of the same moment.
+    bool comparing = false;
+    int comparedPictures = 0;
+    /// Where an area redraw first differed from the whole one; empty if never.
+    std::string firstDifference;
+
+private:
+    std::vector<std::uint32_t> foregroundPixels() const
+    {
+        const SDL_Surface* surface = foregroundSurface()->getSDLSurface();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+        for (int y = 0; y < surface->h; ++y) {
+            std::memcpy(&pixels[static_cast<std::size_t>(y) * surface->w],
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                        static_cast<std::size_t>(surface->w) * sizeof(std::uint32_t));
+        }
+        return pixels;
+    }
+
+    // The whole redraw is made while the loop still draws the same moment between steps.
+    void compareWithWholeRedraw()
+    {
+        ++comparedPictures;
+        const std::vector<std::uint32_t> drawn = foregroundPixels();
+        requestFullRedraw();
+        ClockedParvoxEngine::refreshScreen();
+        const std::vector<std::uint32_t> whole = foregroundPixels();
+        for (std::size_t i = 0; i < drawn.size() && firstDifference.empty(); ++i) {
+            if (drawn[i] != whole[i]) {
+                firstDifference = "at tick " + std::to_string(currentTick) + ", pixel (" +
+                                  std::to_string(i % 1024) + ", " + std::to_string(i / 1024) + ")";
+            }
+        }
+    }
 };
 
 /// A picture's top-left corner found from any one of its pixels in the presented foreground.
@@ -308,6 +349,41 @@ TEST_F(SmoothMotionTest, AJumpIsShownAsAJumpNotAFlightAcrossTheWindow)
         play(2500);
         EXPECT_TRUE(jumpCase.happened(running())) << "the case did not play out as planned";
         EXPECT_EQ(jumps, 1);
+    }
+}
+
+TEST_F(SmoothMotionTest, AreaRedrawsBetweenStepsMatchWholeRedraws)
+{
+    // Viruses crossing and turning, one in the line of fire; a missile in flight; the ship turns, thrusts, fires
+    // and flies off the left edge.
+    const std::string busy = "3 3 0 470 340 0 0 0 5 1 0 "
+                             "480 100 480 100 60000 0.5 0.02 "
+                             "-49 600 1073 650 5000 0 0.03 "
+                             "1073 450 -49 760 6000 1 -0.025 "
+                             "60 130 60 130 60000 0.1 0.02 "
+                             "950 560 950 560 60000 0.6 -0.01 "
+                             "700 700 0.3 \n";
+    for (const double rate : {60.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(rate)) + " Hz");
+        restart();
+        ASSERT_FALSE(HasFatalFailure());
+        load(busy, display(rate));
+        game->comparing = true;
+        holdKey(SDLK_SPACE);
+        play(300);
+        releaseKey(SDLK_SPACE);
+        holdKey(SDLK_LEFT);
+        play(390);
+        releaseKey(SDLK_LEFT);
+        holdKey(SDLK_UP);
+        holdKey(SDLK_SPACE);
+        play(1200);
+        releaseKey(SDLK_SPACE);
+        releaseKey(SDLK_UP);
+        play(1500);
+        EXPECT_EQ(game->firstDifference, "");
+        EXPECT_GT(game->comparedPictures, static_cast<int>(rate * 3));
+        EXPECT_GE(running().getDeadMissiles().size(), 2u);
     }
 }
 
