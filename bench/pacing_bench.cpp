@@ -34,10 +34,12 @@
 
 namespace
 {
-constexpr int runTicks = 3000;
+constexpr int runTicks = 2000;
 constexpr int settleTicks = 200;
-// Level 4, 3 lives, the ship at rest; one virus crossing from left to right in 8 seconds, not turning.
-constexpr const char* crossingField = "3 3 0 470 340 0 0 0 1 0 0 -49 600 1073 600 8000 0 0 \n";
+// Level 4, 3 lives, the ship at rest; one virus crossing from left to right in 3 seconds, not turning: 0.37
+// pixels a millisecond, so that it moves a whole pixel or more at every refresh of the fastest display and no
+// refresh may rightly show the picture before it again.
+constexpr const char* crossingField = "3 3 0 470 340 0 0 0 1 0 0 -49 600 1073 600 3000 0 0 \n";
 
 /// Sits in the object list drawing nothing, and notes for every picture the moment of play it shows: the game
 /// time of the step before the newest, and of the newest, weighed by how far between them the picture stands.
@@ -85,15 +87,16 @@ struct PacingFigures
 // What a display at the rate shows of the presents: at each refresh the newest picture presented by then.
 PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toTick)
 {
-    const double period = 1000.0 / rate;
+    // The simulated display, whose refreshes fall where the loop's clock puts them.
+    const PacedDisplayClock display(rate);
+    const double period = display.period();
     std::vector<double> displacements;
-    std::vector<int> shownIndex;
     std::vector<bool> everShown(probe.presents.size(), false);
     int repeated = 0;
     std::size_t newest = 0;
     double lastMoment = -1.0;
     int lastIndex = -1;
-    for (double refresh = std::ceil(fromTick / period) * period; refresh < toTick; refresh += period)
+    for (double refresh = display.refreshAfter(fromTick); refresh < toTick; refresh = display.refreshAfter(refresh))
     {
         while (newest + 1 < probe.presents.size() && probe.presents[newest + 1].tick <= refresh)
             ++newest;
@@ -106,7 +109,6 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
         repeated += static_cast<int>(newest) == lastIndex ? 1 : 0;
         lastMoment = moment;
         lastIndex = static_cast<int>(newest);
-        shownIndex.push_back(static_cast<int>(newest));
     }
     PacingFigures figures;
     if (displacements.empty())
@@ -143,10 +145,7 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
                                             [&](const MomentProbe::Present& p) { return p.tick >= *stepIt; });
         if (presentIt == probe.presents.end())
             break;
-        double refresh = std::ceil(presentIt->tick / period) * period;
-        // A picture presented at a refresh's own millisecond waits for the next one unless it was drawn for it.
-        if (refresh < presentIt->tick)
-            refresh += period;
+        const double refresh = display.refreshAfter(presentIt->tick - 1e-9);
         const double latency = refresh - key;
         total += latency;
         figures.keyMaxMs = std::max(figures.keyMaxMs, latency);
@@ -170,9 +169,11 @@ void BM_Pacing(benchmark::State& state)
     PacingFigures figures;
     for (auto _ : state)
     {
+        // The simulated ticks run ahead of SDL's from now, and the steps stay due on the game's own schedule.
+        const int start = std::max(static_cast<int>(SDL_GetTicks()), game->getCurrentTick()) + 1;
         leaveCurrentScreen(*game);
         std::ofstream("SavedGame.txt") << crossingField;
-        game->setTick(benchFieldTick);
+        game->setTick(start);
         if (!game->loadSavedGame())
         {
             state.SkipWithError("the crossing field did not load");
@@ -184,13 +185,18 @@ void BM_Pacing(benchmark::State& state)
             game->setDisplayClock(std::make_unique<UnpacedDisplayClock>());
         MomentProbe probe(game);
         game->addObject(&probe);
-        for (int tick = benchFieldTick + 1; tick <= benchFieldTick + runTicks; ++tick)
+        for (int tick = start + 1; tick <= start + runTicks; ++tick)
         {
             game->setTick(tick);
             game->stepAndRefresh();
         }
         game->removeObject(&probe);
-        figures = watch(probe, rate, benchFieldTick + settleTicks, benchFieldTick + runTicks);
+        figures = watch(probe, rate, start + settleTicks, start + runTicks);
+        // A real loop run after this one must not find its first step seconds away.
+        state.PauseTiming();
+        while (static_cast<int>(SDL_GetTicks()) <= start + runTicks)
+            SDL_Delay(10);
+        state.ResumeTiming();
     }
     game->setDisplayClock(std::make_unique<PacedDisplayClock>(0.0));
     state.counters["steps_per_refresh"] = figures.stepsPerRefresh;
