@@ -149,7 +149,9 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
             tapKey(key);
         }
     });
-    engine->then("the initials are typed", [this] { return engine->highScoresState()->initials() == "JOE"; },
+    engine->then("the initials are typed",
+                 [this] { return engine->highScoresState()->initials() == "JOE" &&
+                                 engine->lastFrameShowed(engine->highScoresState()); },
                  [this] {
                      EXPECT_TRUE(textShown(350, 250, "JOE", yellow));
                      tapKey(keyEnter);
