@@ -74,6 +74,8 @@ int BaseEngine::initialise(const char* caption, int width, int height, const cha
     createDisplayWindow(caption);
     if (!window || !renderer || !texture)
         return 1;
+    if (!displayClock)
+        chooseDisplayClock();
     registerExitHandlers();
 
     fontCache.openPendingFonts();
@@ -94,30 +96,93 @@ int BaseEngine::runMainLoop()
 {
     while (exitCode == -1)
     {
-        atIterationStart();
-        // Sleeping here, after the hook, lets whatever the hook queued wake the loop, and SDL's pump in the wait
-        // takes in every event that arrived meanwhile, so the pump below hands all of them over at once.
-        waitForStepOrEvent();
-        SDL_Event event;
-        if (waitForEvents && SDL_WaitEvent(&event) && !handleEvent(event))
+        if (!runLoopIteration())
             return 0;
-        while (SDL_PollEvent(&event))
-        {
-            if (!handleEvent(event))
-                return 0;
-        }
-        afterEventPump();
-        currentTick = static_cast<int>(SDL_GetTicks());
-        if (isTickDue())
-        {
-            beforeObjectAdvance();
-            advanceAllObjects(gameClock());
-            afterObjectAdvance();
-        }
-        beforeScreenRefresh();
-        refreshScreen();
     }
     return 0;
+}
+
+bool BaseEngine::runLoopIteration()
+{
+    atIterationStart();
+    // Sleeping here, after the hook, lets whatever the hook queued wake the loop, and SDL's pump in the wait
+    // takes in every event that arrived meanwhile, so the pump below hands all of them over at once.
+    waitForStepOrEvent();
+    SDL_Event event;
+    if (waitForEvents && SDL_WaitEvent(&event) && !handleEvent(event))
+        return false;
+    while (SDL_PollEvent(&event))
+    {
+        if (!handleEvent(event))
+            return false;
+    }
+    afterEventPump();
+    currentTick = static_cast<int>(SDL_GetTicks());
+    stepAndRefresh();
+    return true;
+}
+
+void BaseEngine::stepAndRefresh()
+{
+    if (isTickDue())
+    {
+        beforeObjectAdvance();
+        advanceAllObjects(gameClock());
+        afterObjectAdvance();
+    }
+    beforeScreenRefresh();
+    refreshWhenDue();
+}
+
+void BaseEngine::setDisplayClock(std::unique_ptr<DisplayClock> clock)
+{
+    displayClock = std::move(clock);
+    nextRefresh = -1.0;
+}
+
+// The picture for a refresh is drawn from the first iteration at most drawLead before it, and shows things as they
+// stood one update step before the refresh: by then the step that follows that moment has always been made, so
+// nothing is drawn beyond the newest step. A loop that comes late draws for the last refresh that has come and
+// leaves out the ones it missed, so no refresh gets two pictures.
+void BaseEngine::refreshWhenDue()
+{
+    if (!displayClock)
+    {
+        refreshScreen();
+        return;
+    }
+    const double latest = currentTick + drawLead;
+    if (nextRefresh < 0.0)
+        nextRefresh = displayClock->refreshAfter(currentTick);
+    // The iteration that ends the loop shows what it did at once: no later refresh will.
+    if (latest < nextRefresh && exitCode == -1)
+        return;
+    const double refresh = std::max(nextRefresh, displayClock->lastRefreshBy(latest));
+    nextRefresh = displayClock->refreshAfter(refresh);
+    if (!refreshOwed())
+        return;
+    shownMoment = displayClock->drawsBetweenSteps() ? refresh - tickInterval : newestStepTick;
+    blend = blendAt(shownMoment);
+    const unsigned long presentsBefore = presentCount;
+    refreshScreen();
+    blend = 1.0;
+    if (presentCount != presentsBefore)
+        displayClock->notePresented(SDL_GetTicks());
+}
+
+// Nothing can have changed since the last picture unless a redraw was asked for or a step has been made that the
+// last picture did not reach.
+bool BaseEngine::refreshOwed() const
+{
+    return redrawPending || newestStepTick > shownMoment;
+}
+
+double BaseEngine::blendAt(double moment) const
+{
+    if (newestStepTick <= previousStepTick)
+        return 1.0;
+    const double part = (moment - previousStepTick) / (newestStepTick - previousStepTick);
+    return std::min(1.0, std::max(0.0, part));
 }
 
 bool BaseEngine::isKeyDown(int keyCode) const
@@ -397,11 +462,15 @@ bool BaseEngine::isTickDue()
     if (currentTick < nextUpdateTick)
         return false;
     nextUpdateTick = currentTick + tickInterval;
+    ++stepCount;
+    previousStepTick = newestStepTick;
+    newestStepTick = currentTick;
     return true;
 }
 
 void BaseEngine::refreshScreen()
 {
+    requestMotionRedraws();
     if (!redrawPending)
         return;
     // An area redraw renews only its pieces from the background. The objects are painted once, clipped to the
@@ -480,6 +549,11 @@ void BaseEngine::paintAllObjects()
 void BaseEngine::advanceAllObjects(int time)
 {
     walkObjects([](DisplayableObject* object, int now) { object->advance(now); }, time);
+}
+
+void BaseEngine::requestMotionRedraws()
+{
+    walkObjects([](DisplayableObject* object, int) { object->requestMotionRedraw(); }, 0);
 }
 
 // Each object present is called at most once; when a call changes the list the walk starts again from the first

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/DisplayClock.h"
 #include "engine/DisplayableObjectContainer.h"
 #include "engine/EventWaker.h"
 #include "engine/FilterPoints.h"
@@ -43,6 +44,8 @@ public:
     static constexpr int minimumWindowHeight = 240;
     /// Separate rectangles an area redraw keeps before it falls back to the one rectangle around them all.
     static constexpr size_t maxRedrawPieces = 32;
+    /// How long before a refresh its picture is drawn and presented, in ms.
+    static constexpr double drawLead = 1.0;
 
     /// How the window, renderer and texture are made; a test may swap one for a maker that fails.
     struct DisplayMakers
@@ -60,10 +63,16 @@ public:
     /// Starts SDL video, the exit handlers, the fonts, the window and surfaces, then builds the first scene.
     /// Returns 0, or 1 when SDL video cannot start or the window, renderer or texture cannot be made.
     int initialise(const char* caption, int width, int height, const char* fontFileName, int fontPointSize);
-    /// Pumps events, advances the objects every tickInterval ms and refreshes the screen until exitCode is set or a
-    /// quit event arrives. Between steps, with nothing to redraw, it sleeps until an event comes or the next step
-    /// is due, before it takes in the events. Returns 0.
+    /// Pumps events, advances the objects every tickInterval ms and refreshes the screen at the display's refreshes
+    /// until exitCode is set or a quit event arrives. Between steps it sleeps until an event comes, the next step is
+    /// due or a refresh has something to show, before it takes in the events. Returns 0.
     int runMainLoop();
+    /// One iteration of the main loop: the wait, the events, a due update step and a due refresh. False once a quit
+    /// event has ended the loop.
+    bool runLoopIteration();
+    /// The rest of an iteration once currentTick has been read: the update step when due, beforeScreenRefresh,
+    /// and the refresh when the display has one due.
+    void stepAndRefresh();
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
     /// Whether the key is held on the keyboard or by a game controller.
@@ -107,10 +116,20 @@ public:
     /// Whether the main loop sleeps between steps when there is nothing to do (on by default).
     void setWaitWhenIdle(bool on) { waitWhenIdle = on; }
     void setDisplayMakers(const DisplayMakers& makers) { displayMakers = makers; }
+    /// Replaces the clock that says when the window shows a picture; initialise picks one for the renderer.
+    void setDisplayClock(std::unique_ptr<DisplayClock> clock);
+    const DisplayClock* getDisplayClock() const { return displayClock.get(); }
 
     int getCurrentTick() const { return currentTick; }
     int getTickInterval() const { return tickInterval; }
     int getExitCode() const { return exitCode; }
+    /// Counts the update steps made; moving things tell their steps apart by it.
+    unsigned stepNumber() const { return stepCount; }
+    /// How far from the step before the newest to the newest one the picture being drawn stands (0 to 1); 1,
+    /// the newest step, outside the loop's refreshes.
+    double drawnBlend() const { return blend; }
+    /// How many pictures have been presented.
+    unsigned long presentedPictures() const { return presentCount; }
     bool isRedrawPending() const { return redrawPending; }
     bool isFullRedrawPending() const { return fullRedrawPending; }
     const RedrawArea& getVirtualRedrawArea() const { return virtualRedrawArea; }
@@ -189,7 +208,8 @@ public:
     virtual void beforeScreenRefresh();
     /// Whether the update step is due at currentTick; schedules the next one when it is.
     virtual bool isTickDue();
-    /// Rebuilds and presents the picture when a redraw was requested.
+    /// Rebuilds and presents the picture when a redraw was requested, after the objects have asked for the areas
+    /// their motion since the last picture touched.
     virtual void refreshScreen();
     /// Runs during a refresh just after the background copy, before beforeObjectsPainted.
     virtual void frameDrawStart();
@@ -210,6 +230,8 @@ public:
     virtual void paintAllObjects();
     /// Calls advance(time) once on every object, restarting the walk whenever the list changes.
     virtual void advanceAllObjects(int time);
+    /// Calls requestMotionRedraw() once on every object.
+    void requestMotionRedraws();
 
 protected:
     static constexpr int initialAreaLimit = 1073741823;
@@ -264,6 +286,11 @@ private:
     void setDesktopFullscreen(Uint32 flags);
     void coverDisplay();
     void waitForStepOrEvent();
+    int nextWakeTick() const;
+    bool refreshOwed() const;
+    void refreshWhenDue();
+    void chooseDisplayClock();
+    double blendAt(double moment) const;
     void handleWindowEvent(const SDL_WindowEvent& windowEvent);
     static bool isFullscreenKey(const SDL_KeyboardEvent& key);
     void dispatchButtonPress(const SDL_MouseButtonEvent& button);
@@ -281,6 +308,14 @@ private:
     bool tooManyPieces = false;   ///< the area redraw has fallen back to the rectangle around them all
     bool softwareRenderer = false; ///< the renderer draws into the window's own memory, which keeps each picture
     SDL_Point presentedSize{0, 0}; ///< the renderer's output size at the last present; 0 before the first
+    std::unique_ptr<DisplayClock> displayClock;
+    double nextRefresh = -1.0;     ///< the refresh the next picture is for; below 0 until the loop first looks
+    double shownMoment = -1.0;     ///< the moment the last refresh showed, one step before that refresh
+    unsigned stepCount = 0;
+    int newestStepTick = 0;        ///< the tick of the newest update step
+    int previousStepTick = 0;      ///< the tick of the step before it
+    double blend = 1.0;
+    unsigned long presentCount = 0;
 
 protected:
     WindowHandle window;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -45,7 +46,8 @@ void BaseEngine::createDisplayWindow(const char* caption)
     SDL_SetWindowMinimumSize(window.get(), minimumWindowWidth, minimumWindowHeight);
     fitWindowInsideFrame(usable);
 
-    renderer.reset(displayMakers.renderer(window.get(), -1, 0));
+    // Where the renderer can wait for the screen, each present lands on a refresh of its own.
+    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
     if (renderer)
         avoidProcessorOpenGl();
     if (!renderer)
@@ -81,11 +83,29 @@ void BaseEngine::avoidProcessorOpenGl()
     renderer.reset();
     // Without this SDL would hand the software renderer's picture to OpenGL again to show it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC));
     if (renderer)
         std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", rasteriser.c_str());
     else
-        renderer.reset(displayMakers.renderer(window.get(), -1, 0));
+        renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+}
+
+// The software renderer may say it waits for the screen, but it only copies into the window's memory when asked;
+// there, as wherever the renderer does not wait, the loop paces its presents by the display's refresh rate.
+void BaseEngine::chooseDisplayClock()
+{
+    SDL_DisplayMode mode{};
+    double rate = SDL_GetWindowDisplayMode(window.get(), &mode) == 0 ? mode.refresh_rate : 0.0;
+    if (rate <= 0.0 && SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window.get())), &mode) == 0)
+        rate = mode.refresh_rate;
+    SDL_RendererInfo info{};
+    const bool waitsForScreen = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
+                                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (waitsForScreen)
+        displayClock = std::make_unique<VsyncDisplayClock>(rate);
+    else
+        displayClock = std::make_unique<PacedDisplayClock>(rate);
 }
 
 // Once the window manager has put a frame round the window, the frame must fit the usable area too.
@@ -147,6 +167,7 @@ void BaseEngine::presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* o
     }
     SDL_RenderPresent(renderer.get());
     presentedSize = {outputWidth, outputHeight};
+    ++presentCount;
 }
 
 // A renderer that draws into the window's own memory keeps the last picture there, and at the game's own size
@@ -270,21 +291,22 @@ bool BaseEngine::sleepsOnItsOwn() const
     return eventWaker.isListening() && SDL_NumJoysticks() == 0;
 }
 
-// Sleeps until an event arrives or the next update step is due, unless a redraw is waiting or the loop is ending.
-// A subclass whose steps are not timed by nextUpdateTick finds no time to wait and keeps the loop spinning.
+// Sleeps until an event arrives, the next update step is due or a refresh has something to show, unless the loop
+// is ending. A subclass whose steps are not timed by nextUpdateTick finds no time to wait and keeps the loop
+// spinning.
 void BaseEngine::waitForStepOrEvent()
 {
-    if (!waitWhenIdle || redrawPending || exitCode != -1)
+    if (!waitWhenIdle || exitCode != -1)
         return;
     for (;;)
     {
-        const int untilStep = nextUpdateTick - static_cast<int>(SDL_GetTicks());
-        if (untilStep <= 0)
+        const int untilWake = nextWakeTick() - static_cast<int>(SDL_GetTicks());
+        if (untilWake <= 0)
             return;
-        if (untilStep > 1)
+        if (untilWake > 1)
         {
-            const bool eventCame = sleepsOnItsOwn() ? eventWaker.waitFor(untilStep - 1)
-                                                    : SDL_WaitEventTimeout(nullptr, untilStep - 1) != 0;
+            const bool eventCame = sleepsOnItsOwn() ? eventWaker.waitFor(untilWake - 1)
+                                                    : SDL_WaitEventTimeout(nullptr, untilWake - 1) != 0;
             if (eventCame)
                 return;
         }
@@ -295,4 +317,17 @@ void BaseEngine::waitForStepOrEvent()
             std::this_thread::sleep_for(lastMillisecondSlice);
         }
     }
+}
+
+// The next step, or the drawing of the next refresh when one is owed; without a display clock a pending redraw
+// is drawn at once.
+int BaseEngine::nextWakeTick() const
+{
+    if (!displayClock)
+        return redrawPending ? currentTick : nextUpdateTick;
+    if (!refreshOwed())
+        return nextUpdateTick;
+    if (nextRefresh < 0.0)
+        return currentTick;
+    return std::min(nextUpdateTick, static_cast<int>(std::ceil(nextRefresh - drawLead)));
 }

@@ -41,6 +41,10 @@ void DisplayableObject::advance(int)
 {
 }
 
+void DisplayableObject::requestMotionRedraw()
+{
+}
+
 int DisplayableObject::handleMessage(int, int, int)
 {
     return 0;

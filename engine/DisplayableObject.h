@@ -19,6 +19,10 @@ public:
     virtual void paint();
     /// Runs once per update step with the engine's game clock; may move the object and request redraws.
     virtual void advance(int currentTime);
+    /// Runs at every refresh before the picture is rebuilt, once the engine knows the moment it shows
+    /// (drawnBlend); an object drawn part way between steps asks here for the areas its motion since it was last
+    /// painted touched. The default asks for nothing.
+    virtual void requestMotionRedraw();
     /// Generic message from game code; returns 0 unless overridden.
     virtual int handleMessage(int code, int a, int b);
     /// Whether the engine's object list deletes this object when cleared with deletion or destroyed.

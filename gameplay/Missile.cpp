@@ -24,6 +24,12 @@ Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engi
     // The running state owns its missiles: the engine's list only draws and advances them.
     containerOwns = false;
     // Until its first paint a missile would otherwise test from the window's corner.
+    takeAim();
+    trail.jump(engine->stepNumber());
+}
+
+void Missile::takeAim()
+{
     const Point front = frontPoint();
     tipX = front.x;
     tipY = front.y;
@@ -31,10 +37,21 @@ Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engi
 
 Missile::Point Missile::frontPoint() const
 {
+    return frontPointAt(exactX, exactY);
+}
+
+Missile::Point Missile::frontPointAt(double x, double y) const
+{
     const double halfHeight = launcherHeight * 0.5;
-    const double centreX = exactX + launcherWidth * 0.5;
-    const double centreY = exactY + halfHeight;
+    const double centreX = x + launcherWidth * 0.5;
+    const double centreY = y + halfHeight;
     return {centreX - halfHeight * std::sin(heading), centreY - halfHeight * std::cos(heading)};
+}
+
+Missile::Point Missile::shownFrontPoint() const
+{
+    const MotionPose pose = trail.shown({exactX, exactY, 0.0}, engine->stepNumber(), engine->drawnBlend());
+    return frontPointAt(pose.x, pose.y);
 }
 
 Missile::Point Missile::rearPoint(Point front) const
@@ -44,10 +61,13 @@ Missile::Point Missile::rearPoint(Point front) const
 
 void Missile::paint()
 {
-    const Point front = frontPoint();
+    const Point front = shownFrontPoint();
     const Point rear = rearPoint(front);
-    tipX = front.x;
-    tipY = front.y;
+    if (!trail.isPassing(engine->stepNumber()) || engine->drawnBlend() >= 1.0) {
+        takeAim();
+    }
+    painted = true;
+    paintedFront = front;
     engine->foregroundSurface()->drawWideLine(static_cast<int>(front.x), static_cast<int>(front.y),
                                               static_cast<int>(rear.x), static_cast<int>(rear.y), lineColour,
                                               drawWidth);
@@ -55,7 +75,34 @@ void Missile::paint()
 
 void Missile::requestShownAreaRedraw()
 {
-    const Point front = frontPoint();
+    requestLineArea(frontPoint());
+    // Between steps the line was last painted part way behind where the missile is.
+    if (painted) {
+        requestLineArea(paintedFront);
+    }
+}
+
+void Missile::requestMotionRedraw()
+{
+    if (!painted || engine->isGameClockFrozen()) {
+        return;
+    }
+    const Point front = shownFrontPoint();
+    const Point rear = rearPoint(front);
+    const Point paintedRear = rearPoint(paintedFront);
+    const auto samePixel = [](Point one, Point other) {
+        return static_cast<int>(one.x) == static_cast<int>(other.x) &&
+               static_cast<int>(one.y) == static_cast<int>(other.y);
+    };
+    if (samePixel(front, paintedFront) && samePixel(rear, paintedRear)) {
+        return;
+    }
+    requestLineArea(paintedFront);
+    requestLineArea(front);
+}
+
+void Missile::requestLineArea(Point front)
+{
     const Point rear = rearPoint(front);
     const int frontX = static_cast<int>(front.x);
     const int frontY = static_cast<int>(front.y);
@@ -82,6 +129,7 @@ void Missile::advance(int currentTime)
         return;
     }
     const double seconds = (currentTime - last) / 1000.0;
+    trail.leaving({exactX, exactY, 0.0}, engine->stepNumber());
     requestShownAreaRedraw();
     exactX -= velocityX * seconds;
     exactY -= velocityY * seconds;

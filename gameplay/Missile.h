@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DisplayableObject.h"
+#include "engine/StepTrail.h"
 #include "gameplay/CollidableInterface.h"
 
 class CollisionCallbacks;
@@ -20,8 +21,13 @@ public:
     Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engine, int x, int y, int launcherWidth,
             int launcherHeight);
 
-    /// Draws the line from its front point backwards and remembers the front point.
+    /// Draws the line from its front point backwards, part way from where the step before left it when the
+    /// refresh falls between steps; a line drawn where the missile is gives its front point to strike with.
     void paint() override;
+    /// Asks for the boxes of the line as last painted and as drawn now, when the two differ.
+    void requestMotionRedraw() override;
+    /// Takes the front point where the missile is now as the point it strikes viruses with.
+    void takeAim();
     /// Moves along the heading; reports leaving once its position is outside the window.
     void advance(int currentTime) override;
     /// Asks for the box around the line as it is drawn now, with room for its width.
@@ -50,6 +56,12 @@ private:
     };
     /// The line's front end: half the launcher's height ahead of the launcher's centre, carried along.
     Point frontPoint() const;
+    /// The front end with the launcher's corner at (x, y).
+    Point frontPointAt(double x, double y) const;
+    /// The front end at the refresh being drawn.
+    Point shownFrontPoint() const;
+    /// Asks for the box around the line from this front end, with room for its width.
+    void requestLineArea(Point front);
     /// The line's rear end, lineLength behind the front one.
     Point rearPoint(Point front) const;
 
@@ -64,4 +76,7 @@ private:
     int launcherWidth;
     int launcherHeight;
     int lastUpdateTime = 0;
+    StepTrail trail;
+    bool painted = false;
+    Point paintedFront{0.0, 0.0};
 };

@@ -120,6 +120,8 @@ private:
     void endGame();
     void setShipAngle(double angle);
     void placeShips(double x, double y);
+    /// Both sprites jumped in this step (a wrap, a new start, a load): they are not drawn on the way.
+    void settleShips();
     void addToEveryVirus(CollidableInterface* collidable);
     void removeFromEveryVirus(CollidableInterface* collidable);
     void retireMissile(CollidableInterface* collidable, int points);

@@ -29,6 +29,11 @@ constexpr int mineOffsetY = 30;
 
 void RunningState::update(int currentTime)
 {
+    // A missile strikes with its front point as the last picture showed it, and a picture used to follow every
+    // step: the points are taken where the step before left the missiles, wherever a picture is drawn now.
+    for (Missile* missile : liveMissiles) {
+        missile->takeAim();
+    }
     flyShip(currentTime);
     if (engine->isKeyDown(keyFire) && currentTime > lastFireTime + fireInterval) {
         launchMissile(currentTime);
@@ -66,6 +71,7 @@ void RunningState::moveShip(double seconds, double vx, double vy)
     double x = ship->getExactX() - vx * seconds;
     double y = ship->getExactY() - vy * seconds;
     // One edge per tick: a ship leaving across a corner wraps its x now and its y on a later tick.
+    const bool wraps = x <= -width || y <= -height || x >= windowW || y >= windowH;
     if (x <= -width) {
         x = windowW;
     } else if (y <= -height) {
@@ -82,6 +88,9 @@ void RunningState::moveShip(double seconds, double vx, double vy)
         requestShipsRedraw();
     }
     placeShips(x, y);
+    if (wraps) {
+        settleShips();
+    }
     if (moves) {
         requestShipsRedraw();
     }
@@ -139,12 +148,21 @@ void RunningState::requestShipsRedraw()
     ship->requestAreaOnWindow(ship->getDrawLeft(), ship->getDrawTop(),
                               std::max(ship->getDrawWidth(), thrustShip->getDrawWidth()),
                               std::max(ship->getDrawHeight(), thrustShip->getDrawHeight()));
+    // Between steps a sprite was last painted part way behind where it is.
+    ship->requestPaintedAreaRedraw();
+    thrustShip->requestPaintedAreaRedraw();
 }
 
 void RunningState::placeShips(double x, double y)
 {
     ship->moveTo(x, y);
     thrustShip->moveTo(x, y);
+}
+
+void RunningState::settleShips()
+{
+    ship->settleMotion();
+    thrustShip->settleMotion();
 }
 
 void RunningState::resetShip()
@@ -155,6 +173,7 @@ void RunningState::resetShip()
     thrustShip->setRotation(0.0);
     ship->setVisible(true);
     thrustShip->setVisible(false);
+    settleShips();
     requestShipsRedraw();
     velocityX = 0.0;
     velocityY = 0.0;

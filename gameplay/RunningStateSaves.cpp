@@ -131,6 +131,7 @@ void RunningState::rebuildFrom(const SavedGame& saved)
     thrustShip->setRotation(saved.shipAngle);
     ship->setVisible(true);
     thrustShip->setVisible(false);
+    settleShips();
     velocityX = saved.velocityX;
     velocityY = saved.velocityY;
     lastUpdateTime = engine->gameClock();

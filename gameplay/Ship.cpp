@@ -22,8 +22,19 @@ void Ship::onCollision()
 
 void Ship::moveTo(double x, double y)
 {
+    noteMotion();
     exactX = x;
     exactY = y;
     posX = static_cast<int>(x) - drawOffsetX;
     posY = static_cast<int>(y) - drawOffsetY;
+}
+
+MotionPose Ship::currentPose() const
+{
+    return {exactX, exactY, rotator.rotation};
+}
+
+SDL_Point Ship::drawnCorner(const MotionPose& pose) const
+{
+    return {static_cast<int>(pose.x), static_cast<int>(pose.y)};
 }

@@ -19,6 +19,10 @@ public:
     /// Puts the ship at an exact position; the drawn position follows, truncated towards zero.
     void moveTo(double x, double y);
 
+protected:
+    MotionPose currentPose() const override;
+    SDL_Point drawnCorner(const MotionPose& pose) const override;
+
 private:
     CollisionCallbacks* callbacks;
 };

@@ -72,6 +72,7 @@ void Virus::choosePath(int now)
     remainingTime = duration;
     currentX = startX;
     currentY = startY;
+    newCrossing = true;
 }
 
 void Virus::setEnds(int side, int r1, int r2)
@@ -102,6 +103,7 @@ void Virus::advance(int currentTime)
     const int oldLeft = getDrawLeft();
     const int oldTop = getDrawTop();
     const double oldAngle = rotator.rotation;
+    noteMotion();
     spin();
     if (currentTime <= pathStartTime) {
         placeAt(startX, startY);
@@ -109,6 +111,13 @@ void Virus::advance(int currentTime)
         placeAt(endX, endY);
     } else {
         placeAt(interpolate(startX, endX, currentTime), interpolate(startY, endY, currentTime));
+        pathX = exactAlong(startX, endX, currentTime);
+        pathY = exactAlong(startY, endY, currentTime);
+    }
+    // From the far side of the window to the start of a new crossing in one step: a jump, not a flight.
+    if (newCrossing) {
+        settleMotion();
+        newCrossing = false;
     }
     // While the game is paused a virus keeps turning in place unseen: resuming redraws the whole field.
     const bool changed = getDrawLeft() != oldLeft || getDrawTop() != oldTop || rotator.rotation != oldAngle;
@@ -147,8 +156,26 @@ int Virus::interpolate(int from, int to, int currentTime) const
     return from + static_cast<int>(travelled / (pathEndTime - pathStartTime));
 }
 
+double Virus::exactAlong(int from, int to, int currentTime) const
+{
+    return from + static_cast<double>(to - from) * (currentTime - pathStartTime) / (pathEndTime - pathStartTime);
+}
+
+MotionPose Virus::currentPose() const
+{
+    return {pathX, pathY, rotator.rotation};
+}
+
+SDL_Point Virus::drawnCorner(const MotionPose& pose) const
+{
+    // The drawn box starts at the point itself.
+    return {startX + static_cast<int>(pose.x - startX), startY + static_cast<int>(pose.y - startY)};
+}
+
 void Virus::placeAt(int x, int y)
 {
+    pathX = x;
+    pathY = y;
     currentX = x;
     currentY = y;
     exactX = x;

@@ -54,8 +54,16 @@ public:
     double getSpinRate() const { return spinRate; }
     int getRemainingTime() const { return remainingTime; }
 
+protected:
+    /// The exact point of the crossing, before it is cut to whole pixels, and the angle.
+    MotionPose currentPose() const override;
+    /// Cut to whole pixels as the crossing's own points are: the way travelled, towards the start.
+    SDL_Point drawnCorner(const MotionPose& pose) const override;
+
 private:
     void placeAt(int x, int y);
+    /// The exact point of the crossing at game time t, between its start and end.
+    double exactAlong(int from, int to, int t) const;
     void spin();
     int interpolate(int from, int to, int currentTime) const;
     void setEnds(int side, int r1, int r2);
@@ -73,4 +81,7 @@ private:
     double spinRate = 0.0;
     int remainingTime = 0;
     int entrySide;
+    double pathX = 0.0;
+    double pathY = 0.0;
+    bool newCrossing = false; ///< a crossing has been chosen and the virus has not been placed on it yet
 };

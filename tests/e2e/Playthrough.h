@@ -31,8 +31,9 @@ public:
     /// Runs at the end of every frame drawn: remembers which screen the frame showed.
     void frameDrawEnd() override;
 
-    /// Whether the last frame presented was drawn while screen was current.
-    bool lastFrameShowed(const EngineState* screen) const { return lastFrameScreen == screen; }
+    /// Whether the last frame presented was drawn while screen was current and nothing has asked to change since:
+    /// pictures follow the display's refreshes, not every step.
+    bool lastFrameShowed(const EngineState* screen) const { return lastFrameScreen == screen && !isRedrawPending(); }
 
     bool scriptDone() const { return nextStep == steps.size(); }
     /// Why the script stopped early; empty when it did not.

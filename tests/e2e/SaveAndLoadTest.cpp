@@ -110,14 +110,15 @@ TEST_F(SaveAndLoadTest, ASaveComesBackByLDuringPlayAndFromTheMenu)
             EXPECT_EQ(running.getLiveMines()[0]->getPosX(), saved->mines[0].x + 200);
         });
     engine->then("L during play", always, [] { tapKey('l'); });
-    engine->then("the saved field is back", always, [this, saved] {
+    // The window is read once it shows the loaded field: pictures follow the display's refreshes.
+    engine->then("the saved field is back", shown(engine->runningState()), [this, saved] {
         EXPECT_EQ(engine->currentState(), engine->runningState());
         expectFieldOf(*saved);
         tapKey('q');
     });
     addLoseScreenBackToMenu(0);
     engine->then("L on the menu", shown(engine->startupState()), [] { tapKey('l'); });
-    engine->then("the saved game is played", always, [this, saved] {
+    engine->then("the saved game is played", shown(engine->runningState()), [this, saved] {
         ASSERT_EQ(engine->currentState(), engine->runningState());
         expectFieldOf(*saved);
         // Straight into play, on the saved level's picture.

@@ -47,7 +47,8 @@ protected:
         engine->then(
             "the first frame of the first zoom",
             [this] { return engine->currentState() == engine->zoomInFirstState() &&
-                            engine->zoomInFirstState()->stepsDone() == 0; },
+                            engine->zoomInFirstState()->stepsDone() == 0 &&
+                            engine->lastFrameShowed(engine->zoomInFirstState()); },
             [this] {
                 // Level 1's picture at 1/21 of its size in the middle of a black window.
                 const std::string picture = levelPicture(0);
@@ -88,7 +89,8 @@ protected:
         engine->then(
             "the first frame of the zoom into level " + std::to_string(level + 1),
             [this, level] { return engine->currentState() == engine->zoomInState() &&
-                                   engine->zoomInState()->level() == level && engine->zoomInState()->stepsDone() == 0; },
+                                   engine->zoomInState()->level() == level && engine->zoomInState()->stepsDone() == 0 &&
+                                   engine->lastFrameShowed(engine->zoomInState()); },
             [this, level] {
                 // At full size the finished level's picture fills the window.
                 for (const auto& point : {std::pair{5, 5}, {512, 384}, {1015, 760}}) {
@@ -102,7 +104,8 @@ protected:
             "the first frame of the zoom out of level " + std::to_string(level + 2),
             [this, level] { return engine->currentState() == engine->zoomOutState() &&
                                    engine->zoomOutState()->level() == level + 1 &&
-                                   engine->zoomOutState()->stepsDone() == 0; },
+                                   engine->zoomOutState()->stepsDone() == 0 &&
+                                   engine->lastFrameShowed(engine->zoomOutState()); },
             [this, level] {
                 // 21 times: window pixels in 21 by 21 blocks of the next picture from its pixel (488, 366); the
                 // last columns and rows show the background, still the finished level's picture.
@@ -146,7 +149,9 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
             tapKey(key);
         }
     });
-    engine->then("the initials are typed", [this] { return engine->highScoresState()->initials() == "JOE"; },
+    engine->then("the initials are typed",
+                 [this] { return engine->highScoresState()->initials() == "JOE" &&
+                                 engine->lastFrameShowed(engine->highScoresState()); },
                  [this] {
                      EXPECT_TRUE(textShown(350, 250, "JOE", yellow));
                      tapKey(keyEnter);
