@@ -28,6 +28,7 @@
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "transitions/ZoomInFirstState.h"
+#include "tests/support/PassThroughFilter.h"
 
 namespace
 {
@@ -174,23 +175,6 @@ void BM_ScreenChangeFirstZoom(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenChangeFirstZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-/// Passes every pixel on to the chain behind it and offers no route: each pixel drawn on its own, as before.
-class PixelByPixel : public FilterPoints
-{
-public:
-    explicit PixelByPixel(FilterPoints* next) : next(next) {}
-    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) override
-    {
-        return next->filterPixel(surface, x, y, colour);
-    }
-    int screenToVirtualX(int x) override { return next->screenToVirtualX(x); }
-    int screenToVirtualY(int y) override { return next->screenToVirtualY(y); }
-    int virtualToScreenX(int x) override { return next->virtualToScreenX(x); }
-    int virtualToScreenY(int y) override { return next->virtualToScreenY(y); }
-
-private:
-    FilterPoints* next;
-};
 
 // The level introduction's background: the level's picture and its texts, pixel by pixel (0) or by rows (1).
 void BM_ScreenChangePaintLevel(benchmark::State& state)
@@ -204,7 +188,7 @@ void BM_ScreenChangePaintLevel(benchmark::State& state)
     game->goToLevelInstructions(0);
     PixelSurface* background = game->backgroundSurface();
     FilterPoints* chain = background->getFilter();
-    PixelByPixel perPixel(chain);
+    PassThroughFilter perPixel(chain);
     if (state.range(0) == 0) {
         background->setFilter(&perPixel);
     }

@@ -11,6 +11,7 @@
 #include "display/ImageManager.h"
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
+#include "support/PassThroughFilter.h"
 
 namespace
 {
@@ -23,23 +24,6 @@ std::uint32_t speckled(int x, int y)
     return (x * 3 + y * 5) % 7 == 0 ? 0xFF000000u : distinctColour(x, y);
 }
 
-/// Passes every pixel on to the chain behind it and offers no route, so that each pixel is drawn on its own.
-class PixelByPixel : public FilterPoints
-{
-public:
-    explicit PixelByPixel(FilterPoints* next) : next(next) {}
-    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) override
-    {
-        return next->filterPixel(surface, x, y, colour);
-    }
-    int screenToVirtualX(int x) override { return next->screenToVirtualX(x); }
-    int screenToVirtualY(int y) override { return next->screenToVirtualY(y); }
-    int virtualToScreenX(int x) override { return next->virtualToScreenX(x); }
-    int virtualToScreenY(int y) override { return next->virtualToScreenY(y); }
-
-private:
-    FilterPoints* next;
-};
 
 /// The chain in front of the engine's clip filter: a shift (and a scale) as the zooms install, or nothing.
 struct ChainCase
@@ -122,7 +106,7 @@ TEST_F(ImageAreaRouteTest, RowCopiesStoreWhatThePixelByPixelCopyStores)
         FilterPointsScaling scaling(chain.stretch, chain.stretch, chain.shrink, chain.shrink, engine.get());
         FilterPointsTranslation translation(chain.offsetX, chain.offsetY, &scaling);
         FilterPoints* head = chain.zoom ? static_cast<FilterPoints*>(&translation) : engine.get();
-        PixelByPixel perPixel(head);
+        PassThroughFilter perPixel(head);
         for (const CopyCase& copy : copies) {
             SCOPED_TRACE(testing::Message() << chain.label << ", " << copy.label);
             const std::vector<std::uint32_t> expected = copiedThrough(&perPixel, chain, copy, picture);

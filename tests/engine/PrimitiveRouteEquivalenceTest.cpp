@@ -10,28 +10,12 @@
 #include "EngineTestSupport.h"
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
+#include "support/PassThroughFilter.h"
 
 namespace
 {
 using namespace enginetest;
 
-/// Hands every pixel and conversion to the next filter; it has no route, so drawing goes pixel by pixel.
-class PassThrough : public FilterPoints
-{
-public:
-    explicit PassThrough(FilterPoints* next) : next(next) {}
-    bool filterPixel(PixelSurface* surface, int& x, int& y, int& colour) override
-    {
-        return next->filterPixel(surface, x, y, colour);
-    }
-    int screenToVirtualX(int x) override { return next->screenToVirtualX(x); }
-    int screenToVirtualY(int y) override { return next->screenToVirtualY(y); }
-    int virtualToScreenX(int x) override { return next->virtualToScreenX(x); }
-    int virtualToScreenY(int y) override { return next->virtualToScreenY(y); }
-
-private:
-    FilterPoints* next;
-};
 
 struct ChainCase
 {
@@ -111,7 +95,7 @@ TEST_F(PrimitiveRouteEquivalenceTest, EveryPrimitiveDrawsTheSamePixelsAlongTheRo
             engine.refreshScreen();
             engine.requestAreaRedraw(40, 30, 60, 50);
         }
-        PassThrough perPixel(chain);
+        PassThroughFilter perPixel(chain);
         const std::vector<std::uint32_t> throughChain = drawScene(&perPixel);
         const std::vector<std::uint32_t> alongRoute = drawScene(chain);
 
