@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "display/ImageManager.h"
+#include "display/SimpleTextObject.h"
 #include "engine/PixelSurface.h"
 #include "game/ControlsState.h"
 #include "game/HighScoresState.h"
@@ -324,9 +325,23 @@ void PlaythroughTest::addMinePoints()
     });
 }
 
+// The lines climb a pixel at a time, one update step at a time at most: a busy machine makes fewer steps in the same
+// game time, so the script waits for the first line to have climbed its whole height into the window and been drawn.
+ScriptedEngine::Condition PlaythroughTest::firstLineClimbed(const EngineState* screen) const
+{
+    constexpr int firstLineRise = 40;
+    ScriptedEngine* game = engine.get();
+    const auto after = onAfter(screen, 1500);
+    return [game, screen, after] {
+        const auto* firstLine = dynamic_cast<const SimpleTextObject*>(game->getObjectAt(0));
+        return after() && firstLine != nullptr && firstLine->getTextY() <= game->windowHeight() - firstLineRise &&
+               game->lastFrameShowed(screen);
+    };
+}
+
 void PlaythroughTest::addLoseScreenBackToMenu(unsigned int scoreAtLoss)
 {
-    engine->then("the lose screen", onAfter(engine->loseGameState(), 1500), [this, scoreAtLoss] {
+    engine->then("the lose screen", firstLineClimbed(engine->loseGameState()), [this, scoreAtLoss] {
         // The banner covers the top; the first line scrolls up in yellow from the bottom.
         for (const auto& point : {std::pair{10, 10}, {512, 60}, {1000, 100}}) {
             EXPECT_TRUE(pictureShownAt("images/CVBanner.png", point.first, point.second));

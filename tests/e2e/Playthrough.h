@@ -91,6 +91,8 @@ protected:
     ScriptedEngine::Condition shown(const EngineState* screen) const;
     /// The screen has been current for gameMs of game time since this condition first saw it.
     ScriptedEngine::Condition onAfter(const EngineState* screen, int gameMs) const;
+    /// The win or lose screen has been on for 1.5 s of game time and its first line has climbed into the window.
+    ScriptedEngine::Condition firstLineClimbed(const EngineState* screen) const;
 
     // Steps shared by the stories.
     /// From the menu: ENTER, the first zoom, ENTER on level 1's introduction, until level 1 is shown.

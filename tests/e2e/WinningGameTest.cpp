@@ -132,7 +132,7 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
         addLevelEnd(level);
     }
 
-    engine->then("the win screen", onAfter(engine->winGameState(), 1500), [this] {
+    engine->then("the win screen", firstLineClimbed(engine->winGameState()), [this] {
         // The banner covers the top of the window; the first line scrolls up in yellow from the bottom.
         for (const auto& point : {std::pair{10, 10}, {512, 60}, {1000, 100}}) {
             EXPECT_TRUE(pictureShownAt("images/CVBanner.png", point.first, point.second));
