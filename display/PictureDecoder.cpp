@@ -11,7 +11,11 @@ PictureDecoder::PictureDecoder(std::vector<Request> requests)
     for (Request& request : requests) {
         entries.push_back(Entry{std::move(request), nullptr, false});
     }
-    worker = std::thread(&PictureDecoder::decodeAll, this);
+    worker = SDL_CreateThread(&PictureDecoder::runWorker, "picture decoder", this);
+    if (worker == nullptr) {
+        // No thread to be had: every picture is decoded here and now instead.
+        decodeAll();
+    }
 }
 
 PictureDecoder::~PictureDecoder()
@@ -20,7 +24,13 @@ PictureDecoder::~PictureDecoder()
         const std::lock_guard<std::mutex> lock(guard);
         stopping = true;
     }
-    worker.join();
+    SDL_WaitThread(worker, nullptr);
+}
+
+int SDLCALL PictureDecoder::runWorker(void* decoder)
+{
+    static_cast<PictureDecoder*>(decoder)->decodeAll();
+    return 0;
 }
 
 void PictureDecoder::decodeAll()

@@ -5,8 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <SDL_thread.h>
 
 class RawImageData;
 
@@ -50,6 +51,7 @@ private:
         bool taken = false;
     };
 
+    static int SDLCALL runWorker(void* decoder);
     void decodeAll();
     Entry* find(const std::string& name);
     const Entry* find(const std::string& name) const;
@@ -59,5 +61,7 @@ private:
     std::condition_variable progress;
     std::size_t decoded = 0; ///< entries before this one are decoded; guarded
     bool stopping = false;   ///< guarded
-    std::thread worker;      ///< last, so that it starts after everything it reads
+    /// An SDL thread rather than a plain one: SDL frees what a decoding failure leaves in the thread's error
+    /// message when one of its own threads ends. Last, so that it starts after everything it reads.
+    SDL_Thread* worker = nullptr;
 };
