@@ -98,3 +98,24 @@ std::string findTestFont()
             return candidate.string();
     return "";
 }
+
+std::uint32_t speckled(int x, int y)
+{
+    return (x * 3 + y * 5) % 7 == 0 ? 0xFF000000u : distinctColour(x, y);
+}
+
+bool writePlainPng(const std::string& fileName, std::uint32_t colour)
+{
+    return writePng(fileName, 3, 2, [colour](int, int) { return colour; });
+}
+
+std::string imageLoadLine(const std::string& name)
+{
+    return "\t\t+++ Load image: " + name + "\n";
+}
+
+std::string imageFailureLines(const std::string& name)
+{
+    return imageLoadLine(name) + "Failed to load image " + name + "\n" +
+           "ImageManager::getImagePtrbyURL() : Failed to load image " + name + "\n";
+}

@@ -18,6 +18,16 @@ bool writePng(const std::string& fileName, int width, int height, const PixelPat
 
 /// A colour per position, distinct for every pixel of a picture up to 255 x 255, never black.
 std::uint32_t distinctColour(int x, int y);
+/// distinctColour with black specks, so that a copy that skips black (the game's transparent colour) skips
+/// pixels in places.
+std::uint32_t speckled(int x, int y);
+/// Writes a 3 x 2 PNG of one colour.
+bool writePlainPng(const std::string& fileName, std::uint32_t colour);
+
+/// The line the image cache prints when it decodes a picture.
+std::string imageLoadLine(const std::string& name);
+/// The lines it prints when a picture cannot be decoded.
+std::string imageFailureLines(const std::string& name);
 
 /// Runs each test in a fresh temporary folder, with an empty image cache before and after.
 class TempFolderTest : public ::testing::Test

@@ -17,12 +17,6 @@ namespace
 {
 constexpr double quarterTurn = 1.5707963267948966;
 
-// Distinct colours with black specks, so that a transparent black is skipped in places.
-std::uint32_t speckled(int x, int y)
-{
-    return (x * 3 + y * 5) % 7 == 0 ? 0xFF000000u : distinctColour(x, y);
-}
-
 /// A shift, then a scale, then the clip filter: the zoom screens' chain. All 1 and 0 with `zoom` false
 /// means the clip filter alone is installed.
 struct ChainCase

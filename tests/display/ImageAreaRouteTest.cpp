@@ -18,12 +18,6 @@ namespace
 constexpr int pictureWidth = 37;
 constexpr int pictureHeight = 23;
 
-// Distinct colours with black specks, so that a masked copy skips pixels in places.
-std::uint32_t speckled(int x, int y)
-{
-    return (x * 3 + y * 5) % 7 == 0 ? 0xFF000000u : distinctColour(x, y);
-}
-
 
 /// The chain in front of the engine's clip filter: a shift (and a scale) as the zooms install, or nothing.
 struct ChainCase

@@ -18,22 +18,6 @@ constexpr std::uint32_t opaqueRed = 0xFFFF0000;
 constexpr std::uint32_t opaqueGreen = 0xFF00FF00;
 constexpr std::uint32_t opaqueBlue = 0xFF0000FF;
 
-std::string loadLine(const std::string& name)
-{
-    return "\t\t+++ Load image: " + name + "\n";
-}
-
-std::string failureLines(const std::string& name)
-{
-    return loadLine(name) + "Failed to load image " + name + "\n"
-           + "ImageManager::getImagePtrbyURL() : Failed to load image " + name + "\n";
-}
-
-bool writePlain(const std::string& name, std::uint32_t colour)
-{
-    return writePng(name, 3, 2, [colour](int, int) { return colour; });
-}
-
 class ImageManagerAheadTest : public TempFolderTest
 {
 protected:
@@ -42,8 +26,8 @@ protected:
 
 TEST_F(ImageManagerAheadTest, PicturesDecodedAheadAreTakenWithoutADecodeAndKeptForTheRun)
 {
-    ASSERT_TRUE(writePlain("level.png", opaqueRed));
-    ASSERT_TRUE(writePlain("mine.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("level.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("mine.png", opaqueGreen));
     cache().decodeAhead({"level.png", "mine.png"});
 
     // As a sprite asks for it: not kept by the request, yet kept because it was decoded ahead.
@@ -55,13 +39,13 @@ TEST_F(ImageManagerAheadTest, PicturesDecodedAheadAreTakenWithoutADecodeAndKeptF
         first = cache().getImagePtrbyURL("mine.png", false, false).get();
     }
     const auto again = cache().getImagePtrbyURL("mine.png", true, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("mine.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("mine.png"));
     EXPECT_EQ(again.get(), first);
 
     // A picture decoded ahead counts as loaded: a lookup that loads nothing finds it.
     CaptureStdout();
     const auto level = cache().getImagePtrbyURL("level.png", false, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("level.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("level.png"));
     ASSERT_TRUE(level);
     EXPECT_EQ(level->getPixel(0, 0), opaqueRed);
 
@@ -71,9 +55,9 @@ TEST_F(ImageManagerAheadTest, PicturesDecodedAheadAreTakenWithoutADecodeAndKeptF
 
 TEST_F(ImageManagerAheadTest, APictureAlreadyLoadedIsNotDecodedAgainAhead)
 {
-    ASSERT_TRUE(writePlain("banner.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("banner.png", opaqueRed));
     const ImageRef banner = ImageManager::loadImagebyURL("banner.png", true);
-    ASSERT_TRUE(writePlain("banner.png", opaqueBlue));
+    ASSERT_TRUE(writePlainPng("banner.png", opaqueBlue));
 
     cache().decodeAhead({"banner.png"});
     CaptureStdout();
@@ -90,37 +74,37 @@ TEST_F(ImageManagerAheadTest, AFailureAheadIsReportedAtTheRequestAndTheNextReque
 
     CaptureStdout();
     const ImageRef failed = cache().getImageRefbyURL("missing.png", true, true);
-    EXPECT_EQ(GetCapturedStdout(), failureLines("missing.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageFailureLines("missing.png"));
     EXPECT_FALSE(failed.hasImage());
     EXPECT_EQ(cache().decodesOnRequest(), 0);
 
-    ASSERT_TRUE(writePlain("missing.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("missing.png", opaqueGreen));
     CaptureStdout();
     const ImageRef repaired = cache().getImageRefbyURL("missing.png", true, true);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("missing.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("missing.png"));
     EXPECT_EQ(repaired.getPixelColour(0, 0), 0x00FF00);
     EXPECT_EQ(cache().decodesOnRequest(), 1);
 }
 
 TEST_F(ImageManagerAheadTest, AfterStoppingWhatNobodyAskedForIsDecodedOnRequestFromTheFileAsItIsThen)
 {
-    ASSERT_TRUE(writePlain("level.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("level.png", opaqueRed));
     cache().decodeAhead({"level.png"});
     cache().stopDecodingAhead();
-    ASSERT_TRUE(writePlain("level.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("level.png", opaqueGreen));
 
     CaptureStdout();
     const ImageRef level = cache().getImageRefbyURL("level.png", true, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("level.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("level.png"));
     EXPECT_EQ(level.getPixelColour(0, 0), 0x00FF00);
     EXPECT_EQ(cache().decodesOnRequest(), 1);
 }
 
 TEST_F(ImageManagerAheadTest, ANewListReplacesTheOldOneAndAPictureOffEveryListIsDecodedOnRequest)
 {
-    ASSERT_TRUE(writePlain("one.png", opaqueRed));
-    ASSERT_TRUE(writePlain("two.png", opaqueGreen));
-    ASSERT_TRUE(writePlain("sprite.png", opaqueBlue));
+    ASSERT_TRUE(writePlainPng("one.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("two.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueBlue));
     cache().decodeAhead({"one.png"});
     cache().decodeAhead({"two.png"});
 

@@ -17,22 +17,6 @@ namespace
 constexpr std::uint32_t opaqueRed = 0xFFFF0000;
 constexpr std::uint32_t opaqueGreen = 0xFF00FF00;
 
-std::string loadLine(const std::string& name)
-{
-    return "\t\t+++ Load image: " + name + "\n";
-}
-
-std::string failureLines(const std::string& name)
-{
-    return loadLine(name) + "Failed to load image " + name + "\n"
-           + "ImageManager::getImagePtrbyURL() : Failed to load image " + name + "\n";
-}
-
-bool writePlain(const std::string& name, std::uint32_t colour)
-{
-    return writePng(name, 3, 2, [colour](int, int) { return colour; });
-}
-
 class ImageManagerTest : public TempFolderTest
 {
 protected:
@@ -41,13 +25,13 @@ protected:
 
 TEST_F(ImageManagerTest, SharesOneDecodedCopyWhileAHandleLives)
 {
-    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueRed));
 
     CaptureStdout();
     const ImageRef first = cache().getImageRefbyURL("sprite.png", true, false);
     const ImageRef second = cache().getImageRefbyURL("sprite.png", true, false);
     const auto raw = cache().getImagePtrbyURL("sprite.png", false, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("sprite.png"));
 
     ASSERT_TRUE(first.hasImage());
     EXPECT_EQ(raw.use_count(), 3);
@@ -58,33 +42,33 @@ TEST_F(ImageManagerTest, SharesOneDecodedCopyWhileAHandleLives)
 
 TEST_F(ImageManagerTest, NamesAreKeysAsGivenSoAnotherSpellingDecodesAgain)
 {
-    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueRed));
     const auto plain = cache().getImagePtrbyURL("sprite.png", true, false);
 
     CaptureStdout();
     const auto dotted = cache().getImagePtrbyURL("./sprite.png", true, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("./sprite.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("./sprite.png"));
     ASSERT_TRUE(dotted);
     EXPECT_NE(plain.get(), dotted.get());
 }
 
 TEST_F(ImageManagerTest, PictureNotKeptIsDecodedAfreshOnceItsLastHandleIsGone)
 {
-    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueRed));
     cache().getImageRefbyURL("sprite.png", true, false);
-    ASSERT_TRUE(writePlain("sprite.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueGreen));
 
     CaptureStdout();
     const ImageRef again = cache().getImageRefbyURL("sprite.png", true, false);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("sprite.png"));
     EXPECT_EQ(again.getPixelColour(0, 0), 0x00FF00);
 }
 
 TEST_F(ImageManagerTest, KeptPictureOutlivesItsHandlesAndIsNotReloaded)
 {
-    ASSERT_TRUE(writePlain("banner.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("banner.png", opaqueRed));
     ImageManager::loadImagebyURL("banner.png", true);
-    ASSERT_TRUE(writePlain("banner.png", opaqueGreen));
+    ASSERT_TRUE(writePlainPng("banner.png", opaqueGreen));
 
     CaptureStdout();
     const ImageRef again = ImageManager::loadImagebyURL("banner.png", true);
@@ -96,7 +80,7 @@ TEST_F(ImageManagerTest, KeptPictureOutlivesItsHandlesAndIsNotReloaded)
 
 TEST_F(ImageManagerTest, AskingToKeepAPictureAlreadyLoadedLeavesItNotKept)
 {
-    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueRed));
     {
         const ImageRef loose = cache().getImageRefbyURL("sprite.png", true, false);
         CaptureStdout();
@@ -107,12 +91,12 @@ TEST_F(ImageManagerTest, AskingToKeepAPictureAlreadyLoadedLeavesItNotKept)
 
     CaptureStdout();
     cache().getImageRefbyURL("sprite.png", true, true);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("sprite.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("sprite.png"));
 }
 
 TEST_F(ImageManagerTest, LookupWithoutLoadingFindsNothingAndPrintsNothing)
 {
-    ASSERT_TRUE(writePlain("sprite.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("sprite.png", opaqueRed));
 
     CaptureStdout();
     const auto raw = cache().getImagePtrbyURL("sprite.png", false, true);
@@ -172,7 +156,7 @@ TEST_P(ImageManagerFailureTest, ReportsBothLinesRecordsNothingAndRetriesNextTime
 
     CaptureStdout();
     const ImageRef handle = cache().getImageRefbyURL(failure.name, true, true);
-    EXPECT_EQ(GetCapturedStdout(), failureLines(failure.name));
+    EXPECT_EQ(GetCapturedStdout(), imageFailureLines(failure.name));
     EXPECT_FALSE(handle.hasImage());
     EXPECT_EQ(handle.getWidth(), 0);
     EXPECT_EQ(handle.getHeight(), 0);
@@ -180,13 +164,13 @@ TEST_P(ImageManagerFailureTest, ReportsBothLinesRecordsNothingAndRetriesNextTime
 
     CaptureStdout();
     cache().getImageRefbyURL(failure.name, true, true);
-    EXPECT_EQ(GetCapturedStdout(), failureLines(failure.name));
+    EXPECT_EQ(GetCapturedStdout(), imageFailureLines(failure.name));
 
     // Once the file is good, the same name loads: nothing of the failure was cached.
-    ASSERT_TRUE(writePlain(failure.name, opaqueRed));
+    ASSERT_TRUE(writePlainPng(failure.name, opaqueRed));
     CaptureStdout();
     const ImageRef repaired = cache().getImageRefbyURL(failure.name, true, true);
-    EXPECT_EQ(GetCapturedStdout(), loadLine(failure.name));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine(failure.name));
     EXPECT_EQ(repaired.getPixelColour(0, 0), 0xFF0000);
 }
 
@@ -218,7 +202,7 @@ TEST_F(ImageManagerTest, APictureWithASideOverTheLimitIsRefusedLikeAMissingOne)
         ASSERT_TRUE(writePng(name, size.width, size.height, [](int, int) { return opaqueRed; }));
         CaptureStdout();
         const ImageRef handle = cache().getImageRefbyURL(name, true, false);
-        EXPECT_EQ(GetCapturedStdout(), size.loads ? loadLine(name) : failureLines(name));
+        EXPECT_EQ(GetCapturedStdout(), size.loads ? imageLoadLine(name) : imageFailureLines(name));
         EXPECT_EQ(handle.hasImage(), size.loads);
         EXPECT_EQ(handle.getWidth(), size.loads ? size.width : 0);
     }
@@ -258,7 +242,7 @@ TEST_F(ImageManagerTest, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsDecod
     const long before = peakMemoryKilobytes();
     CaptureStdout();
     const ImageRef handle = cache().getImageRefbyURL("huge.png", true, false);
-    EXPECT_EQ(GetCapturedStdout(), failureLines("huge.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageFailureLines("huge.png"));
     EXPECT_FALSE(handle.hasImage());
     // Decoding would have made room for all 256 MB of its pixels first.
     EXPECT_LT(peakMemoryKilobytes() - before, 64 * 1024);
@@ -266,7 +250,7 @@ TEST_F(ImageManagerTest, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsDecod
 
 TEST_F(ImageManagerTest, ReleaseDropsKeptPicturesButHandlesStillHeldStayValid)
 {
-    ASSERT_TRUE(writePlain("banner.png", opaqueRed));
+    ASSERT_TRUE(writePlainPng("banner.png", opaqueRed));
     const ImageRef held = ImageManager::loadImagebyURL("banner.png", true);
 
     ImageManager::releaseInstance();
@@ -274,6 +258,6 @@ TEST_F(ImageManagerTest, ReleaseDropsKeptPicturesButHandlesStillHeldStayValid)
     EXPECT_EQ(held.getPixelColour(1, 1), 0xFF0000);
     CaptureStdout();
     ImageManager::loadImagebyURL("banner.png", true);
-    EXPECT_EQ(GetCapturedStdout(), loadLine("banner.png"));
+    EXPECT_EQ(GetCapturedStdout(), imageLoadLine("banner.png"));
 }
 } // namespace

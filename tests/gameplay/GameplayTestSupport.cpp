@@ -1,5 +1,8 @@
 #include "GameplayTestSupport.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <cstdlib>
 #include <vector>
 
@@ -152,4 +155,15 @@ bool RunningStateTest::isPlaying(const SoundCue& cue)
 bool RunningStateTest::hasChannel(const SoundCue& cue)
 {
     return cue.hasSound() && cue.channel() >= 0;
+}
+
+std::vector<std::uint32_t> pixelsOf(const SDL_Surface* surface)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * surface->w],
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                    static_cast<std::size_t>(surface->w) * sizeof(std::uint32_t));
+    }
+    return pixels;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include "support/GameTestSupport.h"
 
 class RunningState;
+
+/// Every pixel of a surface, row after row, for comparing two pictures whole.
+std::vector<std::uint32_t> pixelsOf(const SDL_Surface* surface);
+
 class SoundCue;
 
 /// Writes a square (or width x height) PNG of one non-black colour; false when SDL could not save it.

@@ -68,17 +68,7 @@ public:
     std::string firstDifference;
 
 private:
-    std::vector<std::uint32_t> foregroundPixels() const
-    {
-        const SDL_Surface* surface = foregroundSurface()->getSDLSurface();
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
-        for (int y = 0; y < surface->h; ++y) {
-            std::memcpy(&pixels[static_cast<std::size_t>(y) * surface->w],
-                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
-                        static_cast<std::size_t>(surface->w) * sizeof(std::uint32_t));
-        }
-        return pixels;
-    }
+    std::vector<std::uint32_t> foregroundPixels() const { return pixelsOf(foregroundSurface()->getSDLSurface()); }
 
     // The whole redraw is made while the loop still draws the same moment between steps.
     void compareWithWholeRedraw()
