@@ -25,9 +25,14 @@ void SimpleTextObject::advance(int)
 
 void SimpleTextObject::drawText(int colour)
 {
+    drawTextAt(textX, textY, colour);
+}
+
+void SimpleTextObject::drawTextAt(int x, int y, int colour)
+{
     if (textString.empty())
         return;
-    engine->foregroundSurface()->drawTextString(textX, textY, textString.c_str(), colour);
+    engine->foregroundSurface()->drawTextString(x, y, textString.c_str(), colour);
 }
 
 void SimpleTextObject::requestTextAreaRedraw()

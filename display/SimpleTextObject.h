@@ -27,6 +27,8 @@ public:
 protected:
     /// Draws the text in the given colour; the subclasses' paint picks the colour.
     void drawText(int colour);
+    /// Draws the text in the given colour with its top-left at virtual (x, y).
+    void drawTextAt(int x, int y, int colour);
     /// Asks for a redraw of just the rectangle the text covers; a full one when the font cannot say its size.
     void requestTextAreaRedraw();
 

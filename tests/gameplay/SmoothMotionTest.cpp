@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "display/ScrollingTextObject.h"
 #include "engine/DisplayClock.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Missile.h"
@@ -59,8 +60,18 @@ public:
         }
     }
 
+    void afterObjectAdvance() override
+    {
+        ClockedParvoxEngine::afterObjectAdvance();
+        if (onStep) {
+            onStep();
+        }
+    }
+
     int tick() const { return currentTick; }
     std::function<void()> onPresent;
+    /// Runs after every update step.
+    std::function<void()> onStep;
     /// Whether every area redraw is checked against a whole redraw of the same moment.
     bool comparing = false;
     int comparedPictures = 0;
@@ -456,6 +467,84 @@ TEST_F(SmoothMotionTest, TheDisplaysRateChangesNothingInTheGame)
         EXPECT_TRUE(snapshot() == before);
         EXPECT_EQ(snapshot().score, before.score);
         EXPECT_EQ(snapshot().steps, before.steps);
+    }
+}
+
+/// The top row of the first pure yellow pixel below the banner, if any: the instructions' first line.
+std::optional<int> yellowTop(const PixelSurface& surface)
+{
+    const SDL_Surface* pixels = surface.getSDLSurface();
+    for (int y = 140; y < pixels->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                                 y * pixels->pitch);
+        for (int x = 0; x < pixels->w; ++x) {
+            if ((row[x] & 0xFFFFFFu) == 0xFFF200u) {
+                return y;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A line climbs one pixel now and then. A refresh standing nearer the step before the climb than the climb itself
+// shows the line where it was; none shows it beyond the newest step; at 100 Hz every refresh stands on a step.
+TEST_F(SmoothMotionTest, ScrollingLinesClimbAtTheRefreshNearestTheirStep)
+{
+    for (const double rate : {60.0, 100.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(rate)) + " Hz");
+        restart();
+        ASSERT_FALSE(HasFatalFailure());
+        engine->setDisplayClock(display(rate, rate == 100.0 ? firstTick : 0.0));
+        play(100);
+        pressKey('i');
+        play(50);
+        const auto* line = dynamic_cast<const ScrollingTextObject*>(engine->getObjectAt(0));
+        ASSERT_NE(line, nullptr) << "the instructions did not come";
+        // Where the line stood after the newest step and after the one before it.
+        int newestY = line->getTextY();
+        int previousY = newestY;
+        game->onStep = [&] {
+            previousY = newestY;
+            newestY = line->getTextY();
+        };
+        struct Shown
+        {
+            int tick;
+            int top;
+            int newest;
+            int previous;
+        };
+        std::vector<Shown> shown;
+        game->onPresent = [&] {
+            if (const std::optional<int> top = yellowTop(*engine->foregroundSurface())) {
+                shown.push_back({game->tick(), *top, newestY, previousY});
+            }
+        };
+        play(4000);
+        ASSERT_LT(newestY, engine->windowHeight() - 80) << "the line hardly climbed";
+        ASSERT_GT(shown.size(), 50u) << "the first line hardly showed";
+        // How far below the text's own height its first yellow pixel lies, found by drawing it on a clear picture.
+        engine->foregroundSurface()->fillSurfaceRect(nullptr, 0);
+        engine->foregroundSurface()->drawTextString(100, 300, line->getText().c_str(), line->getTextColour());
+        const std::optional<int> drawnTop = yellowTop(*engine->foregroundSurface());
+        ASSERT_TRUE(drawnTop);
+        const int offset = *drawnTop - 300;
+        int behind = 0;
+        int climbs = 0;
+        for (const Shown& picture : shown) {
+            const int y = picture.top - offset;
+            EXPECT_GE(y, picture.newest) << "beyond the newest step at tick " << picture.tick;
+            EXPECT_LE(y, picture.previous) << "behind the step before at tick " << picture.tick;
+            climbs += picture.newest != picture.previous ? 1 : 0;
+            behind += picture.newest != picture.previous && y == picture.previous ? 1 : 0;
+        }
+        if (rate == 100.0) {
+            EXPECT_EQ(behind, 0);
+        } else {
+            EXPECT_GT(climbs, 0);
+            EXPECT_GT(behind, 0) << "no refresh drew the line part way";
+            EXPECT_LT(behind, climbs) << "every refresh drew the line a step late";
+        }
     }
 }
 
