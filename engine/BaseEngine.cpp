@@ -124,14 +124,48 @@ bool BaseEngine::runLoopIteration()
 
 void BaseEngine::stepAndRefresh()
 {
+    stepWhenDue();
+    beforeScreenRefresh();
+    refreshWhenDue();
+}
+
+void BaseEngine::stepWhenDue()
+{
     if (isTickDue())
     {
         beforeObjectAdvance();
         advanceAllObjects(gameClock());
         afterObjectAdvance();
     }
+}
+
+// Each step runs at the tick it fell due, so the steps keep their 10 ms apart however the frames fall; a host
+// that stopped calling for a while (a hidden tab) gives up the steps beyond the catch-up limit instead of
+// replaying them all in one frame.
+bool BaseEngine::runAnimationFrame(int now)
+{
+    atIterationStart();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        if (!handleEvent(event))
+            return false;
+    }
+    afterEventPump();
+    // A step falls due at the first tick after the last frame at which it was due, as in a loop that looked at
+    // every tick; the first frame starts the steps at its own tick, as the engine's own loop does.
+    const int earliest =
+        currentTick == 0 ? now : std::max(currentTick + 1, now - (maxCatchUpSteps - 1) * tickInterval);
+    nextUpdateTick = std::max(nextUpdateTick, earliest);
+    while (nextUpdateTick <= now && exitCode == -1)
+    {
+        currentTick = std::max(currentTick, nextUpdateTick);
+        stepWhenDue();
+    }
+    currentTick = now;
     beforeScreenRefresh();
     refreshWhenDue();
+    return exitCode == -1;
 }
 
 void BaseEngine::setDisplayClock(std::unique_ptr<DisplayClock> clock)

@@ -46,6 +46,8 @@ public:
     static constexpr size_t maxRedrawPieces = 32;
     /// How long before a refresh its picture is drawn and presented, in ms.
     static constexpr double drawLead = 1.0;
+    /// The most update steps one browser animation frame makes up for; older ones are given up.
+    static constexpr int maxCatchUpSteps = 10;
 
     /// How the window, renderer and texture are made; a test may swap one for a maker that fails.
     struct DisplayMakers
@@ -73,6 +75,10 @@ public:
     /// The rest of an iteration once currentTick has been read: the update step when due, beforeScreenRefresh,
     /// and the refresh when the display has one due.
     void stepAndRefresh();
+    /// One frame of a loop that the host calls once before each refresh (a browser's animation frames) instead of
+    /// the engine's own loop: the events, every update step due by `now` in its own tick (at most
+    /// maxCatchUpSteps), then the picture. False once a quit event or an exit code has ended the game.
+    bool runAnimationFrame(int now);
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
     /// Whether the key is held on the keyboard or by a game controller.
@@ -289,6 +295,7 @@ private:
     int nextWakeTick() const;
     bool refreshOwed() const;
     void refreshWhenDue();
+    void stepWhenDue();
     void chooseDisplayClock();
     double blendAt(double moment) const;
     void handleWindowEvent(const SDL_WindowEvent& windowEvent);

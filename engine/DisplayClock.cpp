@@ -66,3 +66,8 @@ bool UnpacedDisplayClock::drawsBetweenSteps() const
 {
     return false;
 }
+
+bool AnimationFrameClock::drawsBetweenSteps() const
+{
+    return true;
+}

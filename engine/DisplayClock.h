@@ -61,3 +61,11 @@ public:
     double lastRefreshBy(double moment) const override;
     bool drawsBetweenSteps() const override;
 };
+
+/// A browser's animation frames: the page calls the game once before each refresh, so every moment the loop looks
+/// at is a refresh; pictures are drawn between steps as on a paced display.
+class AnimationFrameClock : public UnpacedDisplayClock
+{
+public:
+    bool drawsBetweenSteps() const override;
+};

@@ -468,6 +468,51 @@ TEST_F(SmoothMotionTest, TheDisplaysRateChangesNothingInTheGame)
         EXPECT_EQ(snapshot().score, before.score);
         EXPECT_EQ(snapshot().steps, before.steps);
     }
+
+    // A browser calls the game once an animation frame, here 60 a second in step with the keys; each frame makes
+    // up the steps that fell due since the last one.
+    restart();
+    ASSERT_FALSE(HasFatalFailure());
+    load(field, std::make_unique<AnimationFrameClock>());
+    const int start = lastTick;
+    int frame = 1;
+    unsigned long pictures = 0;
+    game->onPresent = [&] { ++pictures; };
+    playStretch([&](int tick) {
+        if (tick - start == frame * 1000 / 60) {
+            EXPECT_TRUE(game->runAnimationFrame(tick));
+            ++frame;
+        }
+    });
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(snapshot().score, before.score);
+    EXPECT_EQ(snapshot().steps, before.steps);
+    // Not one picture more than the frames; the pause's still frames may go without one.
+    EXPECT_LE(pictures, static_cast<unsigned long>(frame - 1));
+    EXPECT_GT(pictures, static_cast<unsigned long>(frame - 1) * 3 / 4);
+}
+
+// A tab the player hid stops the animation frames; when it shows again, the game makes up at most a tenth of a
+// second of steps in one frame, not every step it missed, and plays on from there.
+TEST_F(SmoothMotionTest, ABrowserFrameAfterAHiddenTabMakesUpOnlyTheCatchUpLimit)
+{
+    load(crossingVirus, std::make_unique<AnimationFrameClock>());
+    ASSERT_TRUE(game->runAnimationFrame(lastTick + 16));
+    const unsigned stepsBefore = engine->stepNumber();
+    ASSERT_TRUE(game->runAnimationFrame(lastTick + 16 + 5000));
+    EXPECT_EQ(engine->stepNumber() - stepsBefore, static_cast<unsigned>(BaseEngine::maxCatchUpSteps));
+    const unsigned afterReturn = engine->stepNumber();
+    ASSERT_TRUE(game->runAnimationFrame(lastTick + 16 + 5000 + 20));
+    EXPECT_EQ(engine->stepNumber() - afterReturn, 2u);
+}
+
+// Esc on the menu ends the game: the frame that takes it says so, and the page shows its goodbye.
+TEST_F(SmoothMotionTest, ABrowserFrameSaysWhenTheGameHasEnded)
+{
+    engine->setDisplayClock(std::make_unique<AnimationFrameClock>());
+    ASSERT_TRUE(game->runAnimationFrame(lastTick + 16));
+    pressKey(keyEscape);
+    EXPECT_FALSE(game->runAnimationFrame(lastTick + 32));
 }
 
 /// The top row of the first pure yellow pixel below the banner, if any: the instructions' first line.
