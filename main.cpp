@@ -2,10 +2,18 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <memory>
+
 #include <SDL.h>
 
 #include "display/ImageManager.h"
 #include "game/ParvoxEngine.h"
+
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+
+#include "engine/BrowserLoop.h"
+#endif
 
 namespace
 {
@@ -23,6 +31,18 @@ int main(int, char**)
     char caption[128];
     std::snprintf(caption, sizeof caption, "%s : Size %d x %d", captionText, gameWindowWidth, gameWindowHeight);
 
+#ifdef __EMSCRIPTEN__
+    // The browser's file system starts with every permission masked off, so the files the game replaces would
+    // come out unreadable; a desktop's usual mask instead.
+    umask(022);
+    auto engine = std::make_unique<ParvoxEngine>();
+    const int started =
+        engine->initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize);
+    if (started != 0)
+        return started;
+    runInBrowser(std::move(engine), [] { ImageManager::releaseInstance(); });
+    return 0;
+#else
     int result = 0;
     {
         ParvoxEngine engine;
@@ -33,4 +53,5 @@ int main(int, char**)
     // Pictures kept for the whole run go last, once nothing can draw them any more.
     ImageManager::releaseInstance();
     return result;
+#endif
 }

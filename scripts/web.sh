@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Parvox in a web browser: installs what the browser build needs, builds SDL and its companions for the
+# WebAssembly target once (kept in a cache folder named after their versions), makes the game's data with the
+# native data tool, builds the game into build-web/ and serves that folder on 127.0.0.1.
+#
+#   scripts/web.sh [--build-only] [--port PORT]
+#
+# PARVOX_WEB_CACHE names the library cache (default: ~/.cache/parvox-web, or $XDG_CACHE_HOME/parvox-web).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+serve=yes
+port=8642
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) serve=no ;;
+    --port) port=$2; shift ;;
+    *) echo "web.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+"$root/scripts/setup.sh" packages.txt packages-web.txt
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# The libraries come from Debian's source packages, the same versions the desktop game is built with.
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype)
+if ! apt-get source --print-uris "${sources[@]}" > /dev/null 2>&1; then
+  echo "Adding Debian's source package entries beside the binary ones"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${as_root[@]}" tee /etc/apt/sources.list.d/parvox-web-src.sources > /dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${as_root[@]}" tee /etc/apt/sources.list.d/parvox-web-src.list > /dev/null
+  fi
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update
+fi
+dscs=$(apt-get source --print-uris "${sources[@]}" | grep -o "'[^']*\.dsc'" | sed "s/'//g; s#.*/##" | sort)
+key=$( (emcc --version | head -n 1; echo "$dscs") | sha256sum | cut -c1-16)
+cache_root=${PARVOX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvox-web}
+cache="$cache_root/$key"
+prefix="$cache/prefix"
+
+# Debian's emscripten tools need acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+if [ ! -f "$prefix/.complete" ]; then
+  echo "Building the libraries for the browser (once; kept in $cache)"
+  rm -rf "$cache"
+  mkdir -p "$cache/src"
+  (cd "$cache/src" && apt-get source -q --download-only "${sources[@]}" > /dev/null)
+  for tarball in "$cache/src"/*.orig.tar.*; do
+    case "$tarball" in *.asc|*-ft2*) continue ;; esac
+    tar -xf "$tarball" -C "$cache/src"
+  done
+  "$root/scripts/web-libraries.sh" "$cache/src" "$cache/build" "$prefix"
+  touch "$prefix/.complete"
+fi
+
+# The pictures, sounds and texts come from the native data tool.
+"$root/scripts/build.sh" build-web-data --target parvox_data -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
+  -DPARVOX_BUILD_BENCH=OFF > /dev/null
+emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
+  -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$root/build-web-data/run" > /dev/null
+cmake --build "$root/build-web" -j "$(nproc)" --target parvox
+"$root/scripts/owner.sh" "$root/build-web" "$root/build-web-data"
+
+page="$root/build-web/page"
+echo "Built the browser game in $page:"
+ls -l "$page" | awk 'NR > 1 { printf "  %-12s %9d bytes\n", $NF, $5 }'
+[ "$serve" = yes ] || exit 0
+echo "Play at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+exec python3 -m http.server --bind 127.0.0.1 --directory "$page" "$port"

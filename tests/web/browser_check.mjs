@@ -1,0 +1,254 @@
+// The browser build played in Debian's Chromium: the page is served on 127.0.0.1 from the built folder, and a
+// player's keys, clicks and mouse drags go to the game. Prints one line per check and exits 1 if any failed.
+//
+//   node browser_check.mjs PAGE_FOLDER
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const folder = process.argv[2];
+if (!folder) {
+  console.error('usage: node browser_check.mjs PAGE_FOLDER');
+  process.exit(2);
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// A plain file server for the page's folder, on the loopback interface only.
+function serve() {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(normalize(folder))) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let failures = 0;
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${name}${detail ? ` (${detail})` : ''}`);
+  if (!ok) {
+    failures += 1;
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The game's picture as the browser shows it, reduced to one pixel in four each way: [r, g, b, ...] row by row.
+async function picture(page) {
+  const png = await page.locator('#canvas').screenshot();
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = 256;
+    canvas.height = 192;
+    const context = canvas.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(image, 0, 0, 256, 192);
+    const rgba = context.getImageData(0, 0, 256, 192).data;
+    const rgb = [];
+    for (let i = 0; i < rgba.length; i += 4) {
+      rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    return rgb;
+  }, png.toString('base64'));
+}
+
+// The share of reduced pixels (in the game's coordinates' box, if given) that differ between two pictures.
+function changed(a, b, box = [0, 0, 1024, 768]) {
+  let differ = 0;
+  let total = 0;
+  for (let y = Math.floor(box[1] / 4); y < Math.ceil(box[3] / 4); y += 1) {
+    for (let x = Math.floor(box[0] / 4); x < Math.ceil(box[2] / 4); x += 1) {
+      const i = (y * 256 + x) * 3;
+      total += 1;
+      if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 48) {
+        differ += 1;
+      }
+    }
+  }
+  return differ / total;
+}
+
+function share(rgb, test) {
+  let count = 0;
+  for (let i = 0; i < rgb.length; i += 3) {
+    count += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+  }
+  return count / (rgb.length / 3);
+}
+
+async function waitFor(what, test, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await test()) {
+      return true;
+    }
+    await sleep(100);
+  }
+  check(what, false, `not within ${seconds} s`);
+  return false;
+}
+
+// A key as the player presses it: down, a moment held, up.
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+  await sleep(60);
+}
+
+// Game coordinates to the page's, through the canvas's place and size on the page.
+async function toPage(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
+}
+
+async function openGame(browser, size) {
+  const page = await browser.newPage({ viewport: size });
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(address);
+  await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
+  return { page, errors };
+}
+
+async function start(page) {
+  await page.locator('#gate').click();
+  let menu = null;
+  await waitFor('the menu shows', async () => {
+    menu = await picture(page);
+    return share(menu, (r, g, b) => r + g + b > 60) > 0.05;
+  });
+  return menu;
+}
+
+// Reading the game's own files in the browser's file system.
+const gameFile = (page, name) =>
+  page.evaluate((file) => {
+    try {
+      return new TextDecoder().decode(Module.FS.readFile(`/data/${file}`));
+    } catch {
+      return null;
+    }
+  }, name);
+
+const server = await serve();
+const address = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+
+try {
+  // Two window shapes: the picture fills the window's width or height and keeps its own 4:3.
+  for (const size of [{ width: 1280, height: 800 }, { width: 800, height: 600 }]) {
+    const label = `${size.width}x${size.height}`;
+    const { page, errors } = await openGame(browser, size);
+    const box = await page.locator('#canvas').boundingBox();
+    check(`${label}: the picture keeps its shape and fits the window`,
+      Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.width <= size.width + 0.5 && box.height <= size.height + 0.5 &&
+        (Math.abs(box.width - size.width) < 1 || Math.abs(box.height - size.height) < 1),
+      `${box.width.toFixed(0)}x${box.height.toFixed(0)}`);
+    const menu = await start(page);
+    check(`${label}: the menu shows the title's yellow texts`, share(menu, (r, g, b) => r > 200 && g > 180 && b < 90) > 0.002);
+    const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    check(`${label}: sound runs after the first key`, audio === 'running', audio);
+    await tap(page, 'Enter');
+    await sleep(2500);
+    const introduction = await picture(page);
+    check(`${label}: Enter leads away from the menu`, changed(menu, introduction) > 0.2);
+    await tap(page, 'Enter');
+    await sleep(800);
+    const play = await picture(page);
+    await page.keyboard.down('ArrowLeft');
+    await page.keyboard.down('ArrowUp');
+    await sleep(700);
+    await page.keyboard.up('ArrowUp');
+    await page.keyboard.up('ArrowLeft');
+    const flown = await picture(page);
+    check(`${label}: the arrows fly the ship`, changed(play, flown, [300, 200, 700, 560]) > 0.002);
+    check(`${label}: no error on the console`, errors.length === 0, errors.slice(0, 3).join(' | '));
+    await page.close();
+  }
+
+  // A whole game: a mine dragged, a save, all four levels with N, the win screen and initials in the table;
+  // then a reload finds the save and the score.
+  {
+    const { page, errors } = await openGame(browser, { width: 1024, height: 768 });
+    await start(page);
+    await tap(page, 'Enter');
+    await sleep(2500);
+    await tap(page, 'Enter');
+    await sleep(500);
+    await tap(page, 'm');
+    await sleep(300);
+    const laid = await picture(page);
+    const [fromX, fromY] = await toPage(page, 507, 382);
+    const [toX, toY] = await toPage(page, 150, 620);
+    await page.mouse.move(fromX, fromY);
+    await page.mouse.down();
+    await page.mouse.move(toX, toY, { steps: 12 });
+    await page.mouse.up();
+    await sleep(300);
+    const dragged = await picture(page);
+    check('a mine dragged with the mouse moves there', changed(laid, dragged, [135, 605, 165, 635]) > 0.3);
+    await tap(page, 's');
+    await waitFor('the save is written', async () => (await gameFile(page, 'SavedGame.txt')) !== null, 10);
+    const saved = await gameFile(page, 'SavedGame.txt');
+    for (let level = 0; level < 4; level += 1) {
+      await tap(page, 'n');
+      await sleep(level < 3 ? 3000 : 1600);
+      if (level < 3) {
+        await tap(page, 'Enter');
+        await sleep(400);
+      }
+    }
+    const win = await picture(page);
+    check('after four levels the win screen shows', share(win, (r, g, b) => r + g + b > 60) > 0.05);
+    await tap(page, 'Enter');
+    await sleep(600);
+    for (const key of ['w', 'e', 'b']) {
+      await tap(page, key);
+    }
+    await tap(page, 'Enter');
+    await waitFor('the high scores are written', async () => ((await gameFile(page, 'HighScores.txt')) || '').includes('WEB'), 10);
+    await sleep(800);
+    check('no error on the console during the game', errors.length === 0, errors.slice(0, 3).join(' | '));
+
+    await page.reload();
+    await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
+    check('the saved game survives a reload', (await gameFile(page, 'SavedGame.txt')) === saved);
+    check('the high score survives a reload', ((await gameFile(page, 'HighScores.txt')) || '').includes('WEB'));
+    const menu = await start(page);
+    await tap(page, 'l');
+    await sleep(1500);
+    check('L on the menu loads the kept game', changed(menu, await picture(page)) > 0.2);
+    await tap(page, 'q');
+    await sleep(1500);
+    await tap(page, 'Enter');
+    await sleep(800);
+    await tap(page, 'Escape');
+    await waitFor('Esc on the menu says goodbye', () => page.isVisible('#goodbye'), 10);
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+
+console.log(failures === 0 ? 'All browser checks passed' : `${failures} browser check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
