@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" packages.txt packages-test.txt
 # Run through sudo, the build folders go back to the user who ran sudo, even after a failure.
-trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize"' EXIT
+trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data"' EXIT
 
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=ON -DPARVOX_BUILD_BENCH=ON
 # Every test runs once: a test that fails now and then is a fault to find, not one to run again.
@@ -15,6 +15,9 @@ trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize"' EXIT
 # The .deb: lintian, its files, the launcher; installed, played headless and removed again when
 # run as root on a machine without Parvox, otherwise unpacked into a throwaway folder.
 "$root/tests/package/check_package.sh" "$root/build"
+
+# The browser build, played in a real Chromium on 127.0.0.1.
+"$root/tests/web/run_browser_checks.sh"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -37,7 +37,7 @@ if ! apt-get source --print-uris "${sources[@]}" > /dev/null 2>&1; then
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update
 fi
 dscs=$(apt-get source --print-uris "${sources[@]}" | grep -o "'[^']*\.dsc'" | sed "s/'//g; s#.*/##" | sort)
-key=$( (emcc --version | head -n 1; echo "$dscs") | sha256sum | cut -c1-16)
+key=$( (emcc --version | sed -n 1p; echo "$dscs") | sha256sum | cut -c1-16)
 cache_root=${PARVOX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvox-web}
 cache="$cache_root/$key"
 prefix="$cache/prefix"
@@ -62,7 +62,7 @@ fi
 "$root/scripts/build.sh" build-web-data --target parvox_data -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
   -DPARVOX_BUILD_BENCH=OFF > /dev/null
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
-  -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$root/build-web-data/run" > /dev/null
+  -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$root/build-web-data/run"
 cmake --build "$root/build-web" -j "$(nproc)" --target parvox
 "$root/scripts/owner.sh" "$root/build-web" "$root/build-web-data"
 

@@ -3,7 +3,7 @@
 //
 //   node browser_check.mjs PAGE_FOLDER
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -45,8 +45,14 @@ function check(name, ok, detail = '') {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The game's picture as the browser shows it, reduced to one pixel in four each way: [r, g, b, ...] row by row.
+// With PARVOX_WEB_SHOTS set to a folder, every picture taken is kept there too, numbered.
+let shots = 0;
 async function picture(page) {
   const png = await page.locator('#canvas').screenshot();
+  if (process.env.PARVOX_WEB_SHOTS) {
+    shots += 1;
+    await writeFile(join(process.env.PARVOX_WEB_SHOTS, `shot${String(shots).padStart(2, '0')}.png`), png);
+  }
   return page.evaluate(async (data) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;
@@ -94,6 +100,7 @@ async function waitFor(what, test, seconds = 30) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
     if (await test()) {
+      check(what, true);
       return true;
     }
     await sleep(100);
@@ -119,7 +126,14 @@ async function toPage(page, x, y) {
 async function openGame(browser, size) {
   const page = await browser.newPage({ viewport: size });
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+    if (process.env.PARVOX_WEB_LOG) {
+      console.log(`  [page ${message.type()}] ${message.text()}`);
+    }
+  });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(address);
   await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
@@ -164,7 +178,11 @@ try {
         (Math.abs(box.width - size.width) < 1 || Math.abs(box.height - size.height) < 1),
       `${box.width.toFixed(0)}x${box.height.toFixed(0)}`);
     const menu = await start(page);
-    check(`${label}: the menu shows the title's yellow texts`, share(menu, (r, g, b) => r > 200 && g > 180 && b < 90) > 0.002);
+    // The title's blue letters above, the menu's white lines below.
+    const title = menu.filter((_, i) => Math.floor(i / 3 / 256) < 40);
+    const lines = menu.filter((_, i) => Math.floor(i / 3 / 256) >= 45);
+    check(`${label}: the menu shows the title and its lines`,
+      share(title, (r, g, b) => b > 180 && b > r + 60) > 0.02 && share(lines, (r, g, b) => r > 180 && g > 180 && b > 180) > 0.005);
     const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(`${label}: sound runs after the first key`, audio === 'running', audio);
     await tap(page, 'Enter');
@@ -185,29 +203,36 @@ try {
     await page.close();
   }
 
-  // A whole game: a mine dragged, a save, all four levels with N, the win screen and initials in the table;
-  // then a reload finds the save and the score.
+  // A whole game from a kept save: a mine dragged, a save, all four levels with N, the win screen and initials in
+  // the table; then a reload finds the save and the score. The save the game starts from puts one slow virus far
+  // below the ship, so nothing meets the ship or the mine by chance.
   {
     const { page, errors } = await openGame(browser, { width: 1024, height: 768 });
+    const quietField = '0 3 500 470 340 0 0 0 1 0 0 -49 700 1073 700 60000 0 0 \n';
+    await page.evaluate((text) => Module.FS.writeFile('/data/SavedGame.txt', text), quietField);
     await start(page);
-    await tap(page, 'Enter');
-    await sleep(2500);
-    await tap(page, 'Enter');
-    await sleep(500);
+    await tap(page, 'l');
+    await sleep(800);
     await tap(page, 'm');
     await sleep(300);
     const laid = await picture(page);
     const [fromX, fromY] = await toPage(page, 507, 382);
-    const [toX, toY] = await toPage(page, 150, 620);
+    const [toX, toY] = await toPage(page, 150, 300);
     await page.mouse.move(fromX, fromY);
     await page.mouse.down();
     await page.mouse.move(toX, toY, { steps: 12 });
     await page.mouse.up();
     await sleep(300);
     const dragged = await picture(page);
-    check('a mine dragged with the mouse moves there', changed(laid, dragged, [135, 605, 165, 635]) > 0.3);
+    const arrived = changed(laid, dragged, [138, 288, 162, 312]);
+    const left = changed(laid, dragged, [498, 376, 520, 394]);
+    check('a mine dragged with the mouse moves there', arrived > 0.15 && left > 0.15,
+      `changed where it went ${arrived.toFixed(2)}, where it was ${left.toFixed(2)}`);
     await tap(page, 's');
-    await waitFor('the save is written', async () => (await gameFile(page, 'SavedGame.txt')) !== null, 10);
+    await waitFor('S writes the game over the one it started from', async () => {
+      const text = await gameFile(page, 'SavedGame.txt');
+      return text !== null && text !== quietField;
+    }, 10);
     const saved = await gameFile(page, 'SavedGame.txt');
     for (let level = 0; level < 4; level += 1) {
       await tap(page, 'n');
@@ -217,10 +242,13 @@ try {
         await sleep(400);
       }
     }
-    const win = await picture(page);
-    check('after four levels the win screen shows', share(win, (r, g, b) => r + g + b > 60) > 0.05);
+    let win = null;
+    await waitFor('after four levels the win screen shows', async () => {
+      win = await picture(page);
+      return share(win, (r, g, b) => r > 200 && g > 200 && b < 90) > 0.001;
+    });
     await tap(page, 'Enter');
-    await sleep(600);
+    await waitFor('Enter leads to the high scores', async () => changed(win, await picture(page), [0, 170, 1024, 768]) > 0.01);
     for (const key of ['w', 'e', 'b']) {
       await tap(page, key);
     }
