@@ -203,6 +203,38 @@ try {
     await page.close();
   }
 
+  // A controller through the browser's Gamepad support: a standard pad whose A button starts a new game.
+  {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 1, axes: [0, 0, 0, 0], buttons };
+      window.__pad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    await page.goto(address);
+    await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
+    const menu = await start(page);
+    await page.evaluate(() => {
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: window.__pad });
+      window.dispatchEvent(event);
+    });
+    await sleep(500);
+    const press = (down) => page.evaluate((held) => {
+      const pad = window.__pad;
+      pad.buttons[0] = { pressed: held, touched: held, value: held ? 1 : 0 };
+      pad.timestamp += 1;
+    }, down);
+    await press(true);
+    await sleep(150);
+    await press(false);
+    await sleep(1500);
+    check('a controller\'s A button starts a game', changed(menu, await picture(page)) > 0.2);
+    await page.close();
+  }
+
   // A whole game from a kept save: a mine dragged, a save, all four levels with N, the win screen and initials in
   // the table; then a reload finds the save and the score. The save the game starts from puts one slow virus far
   // below the ship, so nothing meets the ship or the mine by chance.
