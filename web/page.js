@@ -90,8 +90,11 @@
   function waitForPlayer() {
     loading.hidden = true;
     gate.hidden = false;
+    // The key or click that opens the gate is the page's own: it never reaches the game, which starts listening
+    // while the same key is still on its way.
     const go = (event) => {
       event.preventDefault();
+      event.stopImmediatePropagation();
       window.removeEventListener('keydown', go, true);
       gate.removeEventListener('pointerdown', go);
       start();

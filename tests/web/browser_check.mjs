@@ -140,8 +140,14 @@ async function openGame(browser, size) {
   return { page, errors };
 }
 
-async function start(page) {
-  await page.locator('#gate').click();
+// Opens the gate with a click, or with a key (which must not reach the game as well).
+async function start(page, key = null) {
+  if (key) {
+    await tap(page, key);
+    await sleep(1500);
+  } else {
+    await page.locator('#gate').click();
+  }
   let menu = null;
   await waitFor('the menu shows', async () => {
     menu = await picture(page);
@@ -177,7 +183,8 @@ try {
       Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.width <= size.width + 0.5 && box.height <= size.height + 0.5 &&
         (Math.abs(box.width - size.width) < 1 || Math.abs(box.height - size.height) < 1),
       `${box.width.toFixed(0)}x${box.height.toFixed(0)}`);
-    const menu = await start(page);
+    // The key that opens the gate starts nothing in the game: the menu stays.
+    const menu = await start(page, size.width === 800 ? 'Enter' : null);
     // The title's blue letters above, the menu's white lines below.
     const title = menu.filter((_, i) => Math.floor(i / 3 / 256) < 40);
     const lines = menu.filter((_, i) => Math.floor(i / 3 / 256) >= 45);
