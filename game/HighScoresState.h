@@ -30,9 +30,14 @@ public:
     /// y of the row offered for initials, 0 when none is offered.
     int entryRow() const { return entryRowY; }
     const SoundCue& sound() const { return highScoreSound; }
+    /// The line under the table that says why the score just typed in did not get into the file.
+    const std::string& outcomeLine() const { return outcome; }
 
 private:
     bool isEntryOffered() const { return entryRowY != 0; }
+    /// Adds the initials to the table; false when the score did not get into the file, which the screen then
+    /// says, offering no more entry.
+    bool saveInitials();
     bool earnsRow(std::size_t nextEntry) const;
     void drawInitialsField();
     void drawCursorUnderLetter();
@@ -49,5 +54,6 @@ private:
     std::size_t cursor = 0;
     std::uint32_t pendingScore = 0;
     int entryRowY = 0;
+    std::string outcome; ///< why the score typed in is not in the file; empty otherwise
     SoundCue highScoreSound;
 };

@@ -78,7 +78,7 @@ void RunningState::startLevel(int level)
 {
     resetShip();
     levelIndex = std::clamp(level, 0, levelCount - 1);
-    score = static_cast<int>(engine->score);
+    score = static_cast<int>(std::min<std::uint32_t>(engine->score, highestScore));
     velocityX = 0.0;
     velocityY = 0.0;
     lastUpdateTime = engine->gameClock();

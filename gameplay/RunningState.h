@@ -37,6 +37,8 @@ public:
     static constexpr int shipStartX = 470;
     static constexpr int shipStartY = 340;
     static constexpr const char* savedGameFileName = "SavedGame.txt";
+    /// The score goes no higher: the most a saved game's score (an int) holds.
+    static constexpr int highestScore = 2147483647;
 
     /// "images/level" + level number 1 to 4 + "background.png".
     static std::string backgroundFileName(int levelIndex);
@@ -125,6 +127,8 @@ private:
     void addToEveryVirus(CollidableInterface* collidable);
     void removeFromEveryVirus(CollidableInterface* collidable);
     void retireMissile(CollidableInterface* collidable, int points);
+    /// Adds points to the score, which stops at highestScore.
+    void addPoints(int points);
     void addShipsToEngine();
     void removeShipsFromEngine();
     void deleteDeadObjects();

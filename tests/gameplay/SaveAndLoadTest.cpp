@@ -292,24 +292,32 @@ struct SaveOutcome
 {
     const char* name;
     FaultyReplacer::Fault fault;
+    bool saveThere; ///< an older save is in the folder
     const char* notice;
     int colour;
+    int logLines;   ///< lines on the standard error stream
 };
 
 TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoSeconds)
 {
     const SaveOutcome outcomes[] = {
-        {"writable folder", FaultyReplacer::Fault::none, "Game saved", savedColour},
-        {"read-only folder", FaultyReplacer::Fault::readOnlyFolder, "Game not saved: folder not writable",
-         refusedColour},
-        {"full disk", FaultyReplacer::Fault::fullDisk, "Game not saved: disk full", refusedColour},
+        {"writable folder", FaultyReplacer::Fault::none, true, "Game saved", savedColour, 0},
+        {"read-only folder, no save yet", FaultyReplacer::Fault::readOnlyFolder, false,
+         "Game not saved: folder not writable", refusedColour, 1},
+        // The save itself is the player's to write: it is rewritten in place, which the log notes.
+        {"read-only folder, writable save", FaultyReplacer::Fault::readOnlyFolder, true, "Game saved", savedColour,
+         1},
+        {"full disk", FaultyReplacer::Fault::fullDisk, true, "Game not saved: disk full", refusedColour, 1},
     };
     playLevel(1);
     int tick = levelStartTick;
     for (const SaveOutcome& outcome : outcomes) {
         SCOPED_TRACE(outcome.name);
-        const bool saves = outcome.fault == FaultyReplacer::Fault::none;
-        writeSave(exampleSave);
+        const bool saves = outcome.colour == savedColour;
+        std::filesystem::remove("SavedGame.txt");
+        if (outcome.saveThere) {
+            writeSave(exampleSave);
+        }
         FaultyReplacer replacer(outcome.fault);
         engine->useFileReplacer(&replacer);
         iterateAt(tick += 10);
@@ -321,8 +329,10 @@ TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoS
         iterateAt(tick += 10);
         EXPECT_EQ(running().getNotice().text(), outcome.notice);
         EXPECT_GT(noticePixels(outcome.colour), before + 100);
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), saves ? 0 : 1) << errors;
-        EXPECT_EQ(readFile("SavedGame.txt") == exampleSave, !saves) << "a failed save keeps the old one";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), outcome.logLines) << errors;
+        EXPECT_EQ(readFile("SavedGame.txt") == exampleSave, !saves && outcome.saveThere)
+            << "a failed save keeps the old one";
+        EXPECT_EQ(std::filesystem::exists("SavedGame.txt"), saves || outcome.saveThere);
         EXPECT_TRUE(filesBesideTheSave().empty());
 
         iterateAt(tick += 1900);
