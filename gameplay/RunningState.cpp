@@ -198,6 +198,7 @@ void RunningState::requestHudChanges()
 
 void RunningState::postUpdate()
 {
+    reportFinishedSave();
     // Lives first: losing the last life and the last virus in one tick is a lost game.
     if (lives == 0) {
         endGame();

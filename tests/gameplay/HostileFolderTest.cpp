@@ -2,14 +2,18 @@
 // a link to a device, a huge file, a folder, NUL bytes, a link to a file elsewhere, a file or a folder made
 // read-only, leftovers of a crash, a score at the top of its range. Nothing hangs, nothing is lost silently.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +26,7 @@
 
 #include "game/FileReplacer.h"
 #include "game/HighScoreFile.h"
+#include "game/PlayerNotice.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/SavedGame.h"
@@ -134,6 +139,7 @@ protected:
     std::string noticeAfter(int key)
     {
         pressKey(key);
+        finishSave();
         iterateAt(lastTick += 10);
         return running().getNotice().isShown(engine->gameClock()) ? running().getNotice().text() : std::string();
     }
@@ -408,6 +414,112 @@ TEST_F(HostileFolderTest, AnotherCopyHoldingTheScoreLockIsWaitedForOnlySoLong)
     // Once let go, the same addition goes through.
     EXPECT_TRUE(addToHighScoreFile("HighScores.txt", {"NEW", 950}, FileReplacer(), addition, failure));
     EXPECT_EQ(readFile("HighScores.txt"), "NEW 950\n" + goodTable);
+}
+
+/// Replaces files as the game does on a disk whose flush lasts until the test lets it end. Called on the thread
+/// that runs the test, it does not wait (that would stop the test for good) but notes that it was.
+class SlowFlushReplacer : public FileReplacer
+{
+public:
+    explicit SlowFlushReplacer(std::thread::id testThread) : testThread(testThread) {}
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    void waitUntilFlushing() const
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return flushing; });
+    }
+    bool flushedOnTheTestThread() const { return onTestThread.load(); }
+
+protected:
+    int flushToDisk(int descriptor) const override
+    {
+        if (std::this_thread::get_id() == testThread) {
+            onTestThread = true;
+            return FileReplacer::flushToDisk(descriptor);
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        flushing = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+        return FileReplacer::flushToDisk(descriptor);
+    }
+
+private:
+    const std::thread::id testThread;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable bool flushing = false;
+    bool released = false;
+    mutable std::atomic<bool> onTestThread{false};
+};
+
+TEST_F(HostileFolderTest, ASlowDiskNeitherStopsTheGameNorShortensTheNotice)
+{
+    constexpr int savedColour = 0x66ff66;
+    const auto noticePixels = [this] { return countColour(true, savedColour, 0, 125, 1024, 175); };
+    playLevel(1);
+    SlowFlushReplacer replacer(std::this_thread::get_id());
+    engine->useFileReplacer(&replacer);
+    int tick = lastTick;
+    iterateAt(tick += 10);
+
+    pressKey('s');
+    ASSERT_FALSE(replacer.flushedOnTheTestThread()) << "the save was written on the main loop";
+    replacer.waitUntilFlushing();
+    // The disk is stuck: the game plays on, a frame at a time, and says it is saving, not that it saved.
+    const unsigned long presentedBefore = engine->presentedPictures();
+    const std::vector<std::uint8_t> pictureBefore = shownPicture();
+    for (int frame = 0; frame < 100; ++frame) {
+        iterateAt(tick += 20);
+    }
+    EXPECT_GE(engine->presentedPictures(), presentedBefore + 50);
+    EXPECT_FALSE(firstDifference(pictureBefore, shownPicture()).empty()) << "the viruses stood still";
+    EXPECT_TRUE(running().isSaving());
+    EXPECT_EQ(running().getNotice().text(), "Saving game");
+    EXPECT_EQ(noticePixels(), 0);
+
+    // The write ends two seconds of game time after S: the notice shows for its full time from then.
+    replacer.release();
+    finishSave();
+    const int writtenAt = engine->getCurrentTick();
+    iterateAt(tick += 10);
+    EXPECT_EQ(running().getNotice().text(), "Game saved");
+    EXPECT_GT(noticePixels(), 100);
+    iterateAt(writtenAt + PlayerNotice::shownFor - 100);
+    EXPECT_GT(noticePixels(), 100) << "still up 1.9 s after the write";
+    iterateAt(writtenAt + PlayerNotice::shownFor + 100);
+    EXPECT_EQ(noticePixels(), 0) << "gone 2.1 s after the write";
+    SavedGame saved;
+    FileFailure failure;
+    EXPECT_TRUE(saved.readFile("SavedGame.txt", failure)) << failure.details;
+    engine->useFileReplacer(nullptr);
+}
+
+TEST_F(HostileFolderTest, LDuringASlowSaveSaysSoAndChangesNothing)
+{
+    playLevel(1);
+    writeSave(goodSave);
+    SlowFlushReplacer replacer(std::this_thread::get_id());
+    engine->useFileReplacer(&replacer);
+    iterateAt(lastTick += 10);
+    pressKey('s');
+    replacer.waitUntilFlushing();
+    ::testing::internal::CaptureStderr();
+    pressKey('l');
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("still being written"), std::string::npos) << errors;
+    EXPECT_EQ(running().getNotice().text(), "Saved game not loaded: still saving");
+    EXPECT_EQ(running().getLevelIndex(), 1) << "the old save (level 3) was not loaded";
+    replacer.release();
+    finishSave();
+    EXPECT_EQ(running().getNotice().text(), "Game saved");
+    engine->useFileReplacer(nullptr);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(SaveAndLoadTest, SaveThenLoadGivesBackTheSameField)
     const std::string before = fieldNow();
     const std::string shipAngle = std::to_string(running().getShip()->getRotation());
 
-    pressKey('s');
+    saveAndWait();
     const std::string saved = readFile("SavedGame.txt");
     EXPECT_TRUE(filesBesideTheSave().empty());
     // Lay the last mines and fly on: the load throws all of it away.
@@ -192,7 +192,7 @@ TEST_F(SaveAndLoadTest, ASaveReplacesTheOldFileWhole)
 {
     writeSave(std::string(5000, '9') + "\n");
     playLevel(0);
-    pressKey('s');
+    saveAndWait();
     const std::string text = readFile("SavedGame.txt");
     SavedGame game;
     std::string why;
@@ -207,7 +207,7 @@ TEST_F(SaveAndLoadTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile)
     std::filesystem::create_directory("SavedGame.txt");
     playLevel(0);
     testing::internal::CaptureStderr();
-    pressKey('s');
+    saveAndWait();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("not saved"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
@@ -324,7 +324,7 @@ TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoS
         const int before = noticePixels(outcome.colour);
 
         testing::internal::CaptureStderr();
-        pressKey('s');
+        saveAndWait();
         const std::string errors = testing::internal::GetCapturedStderr();
         iterateAt(tick += 10);
         EXPECT_EQ(running().getNotice().text(), outcome.notice);
@@ -453,7 +453,7 @@ TEST_F(SaveAndLoadTest, AMineComesBackExactlyWhereItWasSaved)
     dragMine(laidX + 5, laidY + 5, 1000 - laidX, 700 - laidY);
     ASSERT_EQ(mine->getPosX(), 1000);
     ASSERT_EQ(mine->getPosY(), 700);
-    pressKey('s');
+    saveAndWait();
     pressKey('l');
     ASSERT_EQ(running().getLiveMines().size(), 1u);
     EXPECT_EQ(running().getLiveMines()[0]->getPosX(), 1000);
@@ -465,13 +465,13 @@ TEST_F(SaveAndLoadTest, AMineComesBackExactlyWhereItWasSaved)
     dragMine(second->getPosX() + 5, second->getPosY() + 5, 5485 - second->getPosX(), 0);
     ASSERT_EQ(second->getPosX(), 5485);
     const int secondY = second->getPosY();
-    pressKey('s');
+    saveAndWait();
     const std::string saved = readFile("SavedGame.txt");
     pressKey('l');
     ASSERT_EQ(running().getLiveMines().size(), 2u);
     EXPECT_EQ(running().getLiveMines()[1]->getPosX(), 999);
     EXPECT_EQ(running().getLiveMines()[1]->getPosY(), secondY);
-    pressKey('s');
+    saveAndWait();
     EXPECT_EQ(readFile("SavedGame.txt"), saved);
 }
 
