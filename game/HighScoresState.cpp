@@ -170,7 +170,7 @@ void HighScoresState::redrawInitialsField()
 
 void HighScoresState::keyRepeat(int keyCode)
 {
-    if (keyCode != keyEnter) {
+    if (keyCode != keyEnter && !isSavingScore()) {
         typeInitial(keyCode);
     }
 }
@@ -253,35 +253,72 @@ void HighScoresState::typeInitial(int keyCode)
 void HighScoresState::keyDown(int keyCode)
 {
     if (keyCode == keyEnter) {
-        if (isEntryOffered()) {
-            if (typedInitials.empty() || !saveInitials()) {
-                return;
-            }
+        if (isSavingScore()) {
+            return;
         }
-        engine->clearObjectSlots(true);
-        engine->emptyObjectSlots();
-        highScoreSound.stop();
-        engine->goToStartup();
+        if (isEntryOffered()) {
+            if (!typedInitials.empty()) {
+                startSavingInitials();
+            }
+            return;
+        }
+        leaveToMenu();
         return;
     }
-    typeInitial(keyCode);
+    if (!isSavingScore()) {
+        typeInitial(keyCode);
+    }
 }
 
-bool HighScoresState::saveInitials()
+void HighScoresState::leaveToMenu()
 {
-    const int row = engine->addHighScore(typedInitials);
-    const FileFailure& failure = engine->lastHighScoreFailure();
-    if (row != noRow && failure.reason.empty()) {
-        return true;
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+    highScoreSound.stop();
+    engine->goToStartup();
+}
+
+void HighScoresState::startSavingInitials()
+{
+    addition = std::make_shared<HighScoreAddition>();
+    scoreWriter.start(engine->highScoreWrite(typedInitials, addition));
+    // Usually done by the next frame; a slow disk or another copy holding the table shows this meanwhile.
+    PixelSurface* background = engine->backgroundSurface();
+    background->beginDrawing();
+    background->fillRectangleArea(0, footerY, engine->windowWidth() - 1, footerY + fieldHeight, 0);
+    drawText(background, footerX, footerY, "Saving score", white);
+    background->endDrawing();
+    engine->requestFullRedraw();
+}
+
+void HighScoresState::postUpdate()
+{
+    bool written = false;
+    FileFailure failure;
+    if (scoreWriter.takeOutcome(written, failure)) {
+        finishSavingInitials(written, failure);
+    }
+}
+
+void HighScoresState::finishSavingInitials(bool written, const FileFailure& failure)
+{
+    const int row = engine->takeHighScoreOutcome(*addition, written, failure);
+    addition.reset();
+    if (row != noRow && written) {
+        leaveToMenu();
+        return;
     }
     // The player is told, on the table as it now is, before Enter takes them back to the menu.
-    outcome = row == noRow ? "Your score no longer makes the table"
-                           : "Score not saved: " + failure.reason;
+    showOutcome(row == noRow ? "Your score no longer makes the table" : "Score not saved: " + failure.reason);
+}
+
+void HighScoresState::showOutcome(const std::string& line)
+{
+    outcome = line;
     pendingScore = 0;
     entryRowY = 0;
     engine->backgroundSurface()->beginDrawing();
     paintStateBackground();
     engine->backgroundSurface()->endDrawing();
     engine->requestFullRedraw();
-    return false;
 }

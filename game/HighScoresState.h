@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/ImageRef.h"
+#include "game/BackgroundWriter.h"
 #include "game/EngineState.h"
 #include "game/SoundCue.h"
 
 /// The high-score table; when the score just made earns a place, the player types up to three initials into it.
+struct HighScoreAddition;
+
 class HighScoresState : public EngineState
 {
 public:
@@ -22,6 +26,11 @@ public:
     void keyDown(int keyCode) override;
     /// A held letter or Backspace types on; a held Enter does nothing more.
     void keyRepeat(int keyCode) override;
+    /// Once the initials are written (off the main loop), goes back to the menu, or says why the score did not
+    /// get into the file.
+    void postUpdate() override;
+    /// Whether the initials typed are being written to the file.
+    bool isSavingScore() const { return scoreWriter.isBusy(); }
 
     const std::string& initials() const { return typedInitials; }
     /// Index of the initial under the cursor; equal to the number typed when the cursor is on the next free place.
@@ -35,9 +44,12 @@ public:
 
 private:
     bool isEntryOffered() const { return entryRowY != 0; }
-    /// Adds the initials to the table; false when the score did not get into the file, which the screen then
-    /// says, offering no more entry.
-    bool saveInitials();
+    /// Starts adding the initials to the file, which another copy of the game may hold for a while.
+    void startSavingInitials();
+    /// Back to the menu when the score got into the file; otherwise the screen says why, offering no more entry.
+    void finishSavingInitials(bool written, const FileFailure& failure);
+    void showOutcome(const std::string& line);
+    void leaveToMenu();
     bool earnsRow(std::size_t nextEntry) const;
     void drawInitialsField();
     void drawCursorUnderLetter();
@@ -56,4 +68,6 @@ private:
     int entryRowY = 0;
     std::string outcome; ///< why the score typed in is not in the file; empty otherwise
     SoundCue highScoreSound;
+    std::shared_ptr<HighScoreAddition> addition; ///< the table the initials are being written into
+    BackgroundWriter scoreWriter;                ///< waits, when the screen goes, for a write under way
 };

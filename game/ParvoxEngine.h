@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/BaseEngine.h"
+#include "game/BackgroundWriter.h"
 #include "game/FileReplacer.h"
 #include "game/HighScoreEntry.h"
+#include "game/HighScoreFile.h"
 #include "game/SoundMixer.h"
 
 class EngineState;
@@ -66,6 +68,10 @@ public:
     /// table and lastHighScoreFailure says why the file was not written, if it was not.
     int addHighScore(const std::string& initials);
     const FileFailure& lastHighScoreFailure() const { return highScoreFailure; }
+    /// The file part of addHighScore, to run on any thread: it touches nothing of the engine but addition.
+    BackgroundWriter::Write highScoreWrite(const std::string& initials, std::shared_ptr<HighScoreAddition> addition) const;
+    /// The rest of addHighScore once that write is done, on the main loop: the table, the failure and its line.
+    int takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure);
     /// Removes the temporary files that writes of the saved game and the high scores, stopped half-way by a
     /// crash, left in the folder more than a minute ago.
     void removeStaleTemporaryFiles() const;

@@ -62,13 +62,28 @@ void ParvoxEngine::readHighScores()
 
 int ParvoxEngine::addHighScore(const std::string& initials)
 {
+    const auto addition = std::make_shared<HighScoreAddition>();
+    FileFailure failure;
+    const bool written = highScoreWrite(initials, addition)(failure);
+    return takeHighScoreOutcome(*addition, written, failure);
+}
+
+BackgroundWriter::Write ParvoxEngine::highScoreWrite(const std::string& initials,
+                                                     std::shared_ptr<HighScoreAddition> addition) const
+{
     // Another copy of the game may have added to the file since it was read: the entry goes into the table
     // the file holds now.
-    HighScoreAddition addition;
-    highScoreFailure = FileFailure();
-    if (!addToHighScoreFile(highScoreFileName, HighScoreEntry{initials, score}, fileReplacer(), addition,
-                            highScoreFailure)) {
-        std::cerr << "Error Can't write high score file " << highScoreFileName << ": " << highScoreFailure.details
+    const FileReplacer& replacer = fileReplacer();
+    return [entry = HighScoreEntry{initials, score}, addition, &replacer](FileFailure& failure) {
+        return addToHighScoreFile(highScoreFileName, entry, replacer, *addition, failure);
+    };
+}
+
+int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure)
+{
+    highScoreFailure = written ? FileFailure() : failure;
+    if (!written) {
+        std::cerr << "Error Can't write high score file " << highScoreFileName << ": " << failure.details
                   << std::endl;
     }
     highScores = addition.table;

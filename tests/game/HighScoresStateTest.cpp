@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include "game/HighScoresState.h"
@@ -115,6 +119,7 @@ TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
     EXPECT_EQ(initialsPixels(250, white), 0);
 
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "AZ 500\n");
     EXPECT_EQ(engine->score, 0u);
@@ -196,6 +201,7 @@ TEST_F(HighScoresStateTest, ArrowInitialsAreSavedAndTheCursorIsShownUnderTheLett
     EXPECT_EQ(underFirstLetter(), withCursorOnA);
 
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "AB 500\n");
 }
@@ -290,6 +296,7 @@ TEST_F(HighScoresStateTest, TheScoreGoesWhereTheTableAsItIsNowPutsItAndTheScreen
             pressKey(key);
         }
         pressKey(keyEnter);
+        finishScoreSave();
         EXPECT_EQ(readFile("HighScores.txt"), c.fileAfter);
         EXPECT_EQ(screen->outcomeLine(), c.outcome);
         if (*c.outcome == '\0') {
@@ -348,7 +355,43 @@ TEST_F(HighScoresStateTest, ALongNameStopsShortOfTheScoreColumnAndTheFileKeepsIt
         pressKey(key);
     }
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(readFile("HighScores.txt"), longName + " 900\nJOE 850\nB 800\n");
+}
+
+TEST_F(HighScoresStateTest, WhileAnotherCopyHoldsTheTableTheScreenRepaintsAndWaits)
+{
+    HighScoresState* screen = showTable("AAA 900\n", 700);
+    // The lock another copy of the game takes on the table: the folder's.
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    for (int key : {'j', 'o', 'e'}) {
+        pressKey(key);
+    }
+    pressKey(keyEnter);
+    const unsigned long presented = engine->presentedPictures();
+    int tick = engine->getCurrentTick();
+    for (int frame = 0; frame < 20; ++frame) {
+        iterateAt(tick += 20);
+    }
+    EXPECT_GT(engine->presentedPictures(), presented) << "the screen stopped repainting";
+    EXPECT_GT(countColour(false, white, 150, 650, 500, 690), 100) << "a line at the foot says what goes on";
+    // Nothing reaches the file while the other copy holds it, and the initials stay as typed.
+    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+    pressKey(keyBackspace);
+    EXPECT_EQ(screen->initials(), "JOE");
+    ::close(folder);
+    finishScoreSave();
+    // Let go within the few seconds the game waits, the table takes the score; on a machine so busy that those
+    // seconds ran out first, the screen says the table was busy.
+    if (screen->outcomeLine().empty()) {
+        EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\nJOE 700\n");
+    } else {
+        EXPECT_EQ(screen->outcomeLine(), "Score not saved: score table busy");
+        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+    }
 }
 
 } // namespace
