@@ -9,9 +9,9 @@
 #include "game/EngineState.h"
 #include "game/SoundCue.h"
 
-/// The high-score table; when the score just made earns a place, the player types up to three initials into it.
 struct HighScoreAddition;
 
+/// The high-score table; when the score just made earns a place, the player types up to three initials into it.
 class HighScoresState : public EngineState
 {
 public:

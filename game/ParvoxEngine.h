@@ -69,7 +69,8 @@ public:
     int addHighScore(const std::string& initials);
     const FileFailure& lastHighScoreFailure() const { return highScoreFailure; }
     /// The file part of addHighScore, to run on any thread: it touches nothing of the engine but addition.
-    BackgroundWriter::Write highScoreWrite(const std::string& initials, std::shared_ptr<HighScoreAddition> addition) const;
+    BackgroundWriter::Write highScoreWrite(const std::string& initials,
+                                           std::shared_ptr<HighScoreAddition> addition) const;
     /// The rest of addHighScore once that write is done, on the main loop: the table, the failure and its line.
     int takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure);
     /// Removes the temporary files that writes of the saved game and the high scores, stopped half-way by a
@@ -152,8 +153,8 @@ private:
     // variable array (and free the old one) under a reader on another thread.
     DesktopEnvironment desktopEnvironment;
     SoundMixer sounds; ///< opened before the states load their sounds, closed after they are gone
-    // Before the states: a save still being written when the game ends goes on through it until the running
-    // state has waited for it.
+    // Before the states: a save or a score still being written when the game ends goes on through it until its
+    // screen has waited for it.
     FileReplacer plainReplacer;
     const FileReplacer* replacer = nullptr; ///< not owned; null for plainReplacer
     std::shared_ptr<StartupState> m_startupState;
