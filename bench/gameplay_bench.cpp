@@ -1,5 +1,7 @@
 // The parts of a busy level-4 frame of play (the whole frame is BM_FrameLevel4): advancing the
 // objects, painting them, and the heads-up display.
+#include <thread>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGame.h"
@@ -70,15 +72,21 @@ void BM_GameplayHeadsUpDisplay(benchmark::State& state)
 }
 BENCHMARK(BM_GameplayHeadsUpDisplay)->Unit(benchmark::kMicrosecond);
 // S on the busy level: the save written to a unique temporary file, flushed to the disk and renamed
-// over the old save, in the game's working folder.
+// over the old save, in the game's working folder, off the main loop; timed until the level's end-of-iteration
+// check reports it written.
 void BM_GameplaySaveLevel4(benchmark::State& state)
 {
     BenchParvoxEngine* game = busyLevel(state);
     if (game == nullptr) {
         return;
     }
+    RunningState* running = game->runningState();
     for (auto _ : state) {
-        game->runningState()->saveGame();
+        running->saveGame();
+        while (running->isSaving()) {
+            std::this_thread::yield();
+            running->postUpdate();
+        }
     }
     if (game->runningState()->getNotice().text() != "Game saved") {
         state.SkipWithError("the game was not saved");

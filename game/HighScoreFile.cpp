@@ -1,17 +1,20 @@
 #include "game/HighScoreFile.h"
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "game/FileDescriptor.h"
 #include "game/FileReplacer.h"
+#include "game/GameFileReader.h"
 
 namespace {
 
@@ -22,27 +25,25 @@ struct Word
     int line = 0;
 };
 
-/// Reads the next word, counting line breaks on the way; false at the end of the file.
-bool nextWord(std::istream& in, int& line, Word& word)
+/// Every word of the text with the line it starts on.
+std::vector<Word> splitWords(const std::string& text)
 {
-    char c = 0;
-    while (in.get(c) && std::isspace(static_cast<unsigned char>(c))) {
-        if (c == '\n') {
-            ++line;
+    std::vector<Word> words;
+    int line = 1;
+    bool inWord = false;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            inWord = false;
+            line += c == '\n' ? 1 : 0;
+            continue;
         }
+        if (!inWord) {
+            words.push_back(Word{std::string(), line});
+            inWord = true;
+        }
+        words.back().text.push_back(c);
     }
-    if (!in) {
-        return false;
-    }
-    word.text.assign(1, c);
-    word.line = line;
-    while (in.get(c) && !std::isspace(static_cast<unsigned char>(c))) {
-        word.text.push_back(c);
-    }
-    if (in) {
-        in.unget(); // leave the separator for the next call to count
-    }
-    return true;
+    return words;
 }
 
 /// A score as a formatted unsigned read takes it: an optional plus sign, then decimal digits (leading zeros
@@ -68,38 +69,97 @@ bool parseScore(const std::string& text, std::uint32_t& score)
     return true;
 }
 
-void reportBadEntry(const std::string& fileName, int line, const std::string& why)
+void reportSkippedLine(const std::string& fileName, int line, const std::string& why)
 {
     std::cerr << "Error in high score file " << fileName << " line " << line << ": " << why
-              << "; the rest of the file is ignored" << std::endl;
+              << "; the line is skipped" << std::endl;
 }
 
-/// Holds the lock of the folder a file lies in, so that copies of the game take turns at the file.
+bool isScore(const Word& word)
+{
+    std::uint32_t ignored = 0;
+    return parseScore(word.text, ignored);
+}
+
+/// The first word after index from that starts on a later line than the word at from.
+std::size_t firstOnNextLine(const std::vector<Word>& words, std::size_t from)
+{
+    std::size_t next = from + 1;
+    while (next < words.size() && words[next].line == words[from].line) {
+        ++next;
+    }
+    return next;
+}
+
+/// Reads the entry that starts at words[at] into table, or reports why its line is skipped. Returns where the
+/// next entry starts.
+std::size_t readEntry(const std::string& fileName, const std::vector<Word>& words, std::size_t at,
+                      std::vector<HighScoreEntry>& table)
+{
+    const Word& initials = words[at];
+    // Initials with nothing after them on their line and no score on the next: the next line is an entry of its
+    // own, not this one's score.
+    const bool scoreFollows = at + 1 < words.size() &&
+                              (words[at + 1].line == initials.line || isScore(words[at + 1]));
+    if (!scoreFollows) {
+        reportSkippedLine(fileName, initials.line, "no score after \"" + quoteForMessage(initials.text) + "\"");
+        return at + 1;
+    }
+    const Word& scoreWord = words[at + 1];
+    HighScoreEntry entry{initials.text, 0};
+    if (!parseScore(scoreWord.text, entry.score)) {
+        reportSkippedLine(fileName, scoreWord.line, "\"" + quoteForMessage(scoreWord.text) + "\" is not a score");
+        return firstOnNextLine(words, at + 1);
+    }
+    if (holdsControlCharacter(initials.text)) {
+        reportSkippedLine(fileName, initials.line,
+                          "the initials \"" + quoteForMessage(initials.text) + "\" hold a control character");
+        return firstOnNextLine(words, at + 1);
+    }
+    table.push_back(entry);
+    return at + 2;
+}
+/// Holds the lock of the folder a file lies in, so that copies of the game take turns at the file. A copy that
+/// holds it for too long (one stopped in a terminal, say) is not waited for beyond the patience given.
 class FolderLock
 {
 public:
-    explicit FolderLock(const std::string& fileName)
+    FolderLock(const std::string& fileName, std::chrono::milliseconds patience)
+        : folder(::open(folderOf(fileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        const std::size_t slash = fileName.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
-        descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Without a lock the entry is still added; only a copy adding at the very same moment could be missed.
-        if (descriptor >= 0) {
-            while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        if (!folder.isOpen()) {
+            return;
         }
-    }
-    ~FolderLock()
-    {
-        if (descriptor >= 0) {
-            ::close(descriptor); // closing releases the lock
+        const auto giveUpAt = std::chrono::steady_clock::now() + patience;
+        while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= giveUpAt) {
+                busy = true;
+                return;
+            }
+            std::this_thread::sleep_for(retryEvery);
         }
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    /// Another copy held the lock all the time this one was willing to wait.
+    bool isBusy() const { return busy; }
+
 private:
-    int descriptor = -1;
+    static constexpr std::chrono::milliseconds retryEvery{20};
+
+    static std::string folderOf(const std::string& fileName)
+    {
+        const std::size_t slash = fileName.rfind('/');
+        return slash == std::string::npos ? "." : fileName.substr(0, slash + 1);
+    }
+
+    FileDescriptor folder; ///< closing it releases the lock
+    bool busy = false;
 };
 
 } // namespace
@@ -107,44 +167,38 @@ private:
 std::vector<HighScoreEntry> readHighScoreFile(const std::string& fileName)
 {
     std::vector<HighScoreEntry> table;
-    std::ifstream file(fileName);
-    if (!file) {
+    std::string text;
+    FileFailure failure;
+    const GameFileRead outcome = readGameFile(fileName, maxHighScoreFileBytes, text, failure);
+    if (outcome == GameFileRead::refused) {
+        std::cerr << "Error Can't read high score file " << fileName << ": " << failure.reason << " ("
+                  << failure.details << ")" << std::endl;
+    }
+    if (outcome != GameFileRead::read) {
         return table;
     }
-    int line = 1;
-    Word initials;
-    Word scoreWord;
-    while (table.size() < maxHighScores && nextWord(file, line, initials)) {
-        if (!nextWord(file, line, scoreWord)) {
-            reportBadEntry(fileName, initials.line, "no score after \"" + initials.text + "\"");
-            break;
-        }
-        HighScoreEntry entry{initials.text, 0};
-        if (!parseScore(scoreWord.text, entry.score)) {
-            reportBadEntry(fileName, scoreWord.line, "\"" + scoreWord.text + "\" is not a score");
-            break;
-        }
-        table.push_back(entry);
+    const std::vector<Word> words = splitWords(text);
+    std::size_t at = 0;
+    while (table.size() < maxHighScores && at < words.size()) {
+        at = readEntry(fileName, words, at, table);
     }
     return table;
 }
 
-void insertHighScore(std::vector<HighScoreEntry>& table, const HighScoreEntry& entry)
+int insertHighScore(std::vector<HighScoreEntry>& table, const HighScoreEntry& entry)
 {
-    bool placed = false;
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        if (it->score < entry.score) {
-            table.insert(it, entry);
-            placed = true;
-            break;
-        }
+    std::size_t row = 0;
+    while (row < table.size() && table[row].score >= entry.score) {
+        ++row;
     }
-    if (!placed && table.size() < maxHighScores) {
-        table.push_back(entry);
+    if (row >= maxHighScores) {
+        return noRow;
     }
+    table.insert(table.begin() + static_cast<std::ptrdiff_t>(row), entry);
     if (table.size() > maxHighScores) {
         table.resize(maxHighScores);
     }
+    return static_cast<int>(row);
 }
 
 std::string formatHighScores(const std::vector<HighScoreEntry>& table)
@@ -157,10 +211,17 @@ std::string formatHighScores(const std::vector<HighScoreEntry>& table)
 }
 
 bool addToHighScoreFile(const std::string& fileName, const HighScoreEntry& entry, const FileReplacer& replacer,
-                        std::vector<HighScoreEntry>& table, FileFailure& failure)
+                        HighScoreAddition& addition, FileFailure& failure)
 {
-    const FolderLock lock(fileName);
-    table = readHighScoreFile(fileName);
-    insertHighScore(table, entry);
-    return replacer.replace(fileName, formatHighScores(table), failure);
+    // Links are followed, so copies reaching one table by different paths lock the same folder.
+    const FolderLock lock(FileReplacer::finalTarget(fileName), addition.lockPatience);
+    addition.table = readHighScoreFile(fileName);
+    addition.row = insertHighScore(addition.table, entry);
+    if (lock.isBusy()) {
+        failure.reason = "score table busy";
+        failure.details = "another copy of the game kept the score table locked for more than " +
+                          std::to_string(addition.lockPatience.count()) + " ms";
+        return false;
+    }
+    return replacer.replace(fileName, formatHighScores(addition.table), failure);
 }

@@ -9,6 +9,7 @@
 #include "display/ImageManager.h"
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
+#include "game/HighScoreFile.h"
 #include "game/ParvoxEngine.h"
 
 namespace {
@@ -30,6 +31,11 @@ constexpr int fieldRight = 500;
 constexpr int fieldHeight = 40;
 constexpr int footerX = 150;
 constexpr int footerY = 650;
+constexpr int outcomeY = 560;
+// Names in the file may be longer than the three initials the game writes: on screen they stop short of the
+// score column.
+constexpr int initialsWidth = scoreX - initialsX - 20;
+constexpr const char* cutMark = "...";
 constexpr std::size_t maxInitials = 3;
 constexpr int alphabetLength = 26;
 // The sign that marks the place being edited: after the initials for the next one, under an initial to change it.
@@ -38,6 +44,25 @@ constexpr const char* cursorMark = "_";
 void drawText(PixelSurface* surface, int x, int y, const std::string& text, int colour)
 {
     surface->drawTextString(x, y, text.c_str(), colour);
+}
+
+int textWidth(TTF_Font* font, const std::string& text)
+{
+    int width = 0;
+    return TTF_SizeText(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
+}
+
+/// text as it fits in width pixels of the font: whole, or cut with a mark at its end.
+std::string fittedTo(const FontEntry* font, const std::string& text, int width)
+{
+    if (font == nullptr || font->getTTFFont() == nullptr || textWidth(font->getTTFFont(), text) <= width) {
+        return text;
+    }
+    std::string cut = text;
+    while (!cut.empty() && textWidth(font->getTTFFont(), cut + cutMark) > width) {
+        cut.pop_back();
+    }
+    return cut + cutMark;
 }
 
 } // namespace
@@ -53,6 +78,10 @@ void HighScoresState::enter()
     cursor = 0;
     pendingScore = engine->score;
     entryRowY = 0;
+    outcome.clear();
+    // Another copy of the game may have changed the table since the start: the row offered is a row of the
+    // table as the file holds it now.
+    engine->readHighScores();
 }
 
 bool HighScoresState::earnsRow(std::size_t nextEntry) const
@@ -89,10 +118,14 @@ void HighScoresState::paintStateBackground()
             drawText(background, footerX, footerY, "Enter initials then press ENTER", white);
             offered = true;
         } else if (next < table.size()) {
-            drawText(background, initialsX, y, table[next].initials, white);
+            drawText(background, initialsX, y, fittedTo(engine->defaultFont(), table[next].initials, initialsWidth),
+                     white);
             drawText(background, scoreX, y, std::to_string(table[next].score), white);
             ++next;
         }
+    }
+    if (!outcome.empty()) {
+        drawText(background, footerX, outcomeY, outcome, highlight);
     }
     if (!offered) {
         drawText(background, footerX, footerY, "Press ENTER to return to Start", white);
@@ -137,7 +170,7 @@ void HighScoresState::redrawInitialsField()
 
 void HighScoresState::keyRepeat(int keyCode)
 {
-    if (keyCode != keyEnter) {
+    if (keyCode != keyEnter && !isSavingScore()) {
         typeInitial(keyCode);
     }
 }
@@ -220,17 +253,72 @@ void HighScoresState::typeInitial(int keyCode)
 void HighScoresState::keyDown(int keyCode)
 {
     if (keyCode == keyEnter) {
-        if (isEntryOffered()) {
-            if (typedInitials.empty()) {
-                return;
-            }
-            engine->addHighScore(typedInitials);
+        if (isSavingScore()) {
+            return;
         }
-        engine->clearObjectSlots(true);
-        engine->emptyObjectSlots();
-        highScoreSound.stop();
-        engine->goToStartup();
+        if (isEntryOffered()) {
+            if (!typedInitials.empty()) {
+                startSavingInitials();
+            }
+            return;
+        }
+        leaveToMenu();
         return;
     }
-    typeInitial(keyCode);
+    if (!isSavingScore()) {
+        typeInitial(keyCode);
+    }
+}
+
+void HighScoresState::leaveToMenu()
+{
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+    highScoreSound.stop();
+    engine->goToStartup();
+}
+
+void HighScoresState::startSavingInitials()
+{
+    addition = std::make_shared<HighScoreAddition>();
+    scoreWriter.start(engine->highScoreWrite(typedInitials, addition));
+    // Usually done by the next frame; a slow disk or another copy holding the table shows this meanwhile.
+    PixelSurface* background = engine->backgroundSurface();
+    background->beginDrawing();
+    background->fillRectangleArea(0, footerY, engine->windowWidth() - 1, footerY + fieldHeight, 0);
+    drawText(background, footerX, footerY, "Saving score", white);
+    background->endDrawing();
+    engine->requestFullRedraw();
+}
+
+void HighScoresState::postUpdate()
+{
+    bool written = false;
+    FileFailure failure;
+    if (scoreWriter.takeOutcome(written, failure)) {
+        finishSavingInitials(written, failure);
+    }
+}
+
+void HighScoresState::finishSavingInitials(bool written, const FileFailure& failure)
+{
+    const int row = engine->takeHighScoreOutcome(*addition, written, failure);
+    addition.reset();
+    if (row != noRow && written) {
+        leaveToMenu();
+        return;
+    }
+    // The player is told, on the table as it now is, before Enter takes them back to the menu.
+    showOutcome(row == noRow ? "Your score no longer makes the table" : "Score not saved: " + failure.reason);
+}
+
+void HighScoresState::showOutcome(const std::string& line)
+{
+    outcome = line;
+    pendingScore = 0;
+    entryRowY = 0;
+    engine->backgroundSurface()->beginDrawing();
+    paintStateBackground();
+    engine->backgroundSurface()->endDrawing();
+    engine->requestFullRedraw();
 }

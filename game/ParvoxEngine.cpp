@@ -93,6 +93,7 @@ int ParvoxEngine::buildInitialScene()
     readInstructionsText();
     readWinGameText();
     readLoseGameText();
+    removeStaleTemporaryFiles();
     readHighScores();
     return BaseEngine::buildInitialScene();
 }

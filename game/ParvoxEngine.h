@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/BaseEngine.h"
+#include "game/BackgroundWriter.h"
 #include "game/FileReplacer.h"
 #include "game/HighScoreEntry.h"
+#include "game/HighScoreFile.h"
 #include "game/SoundMixer.h"
 
 class EngineState;
@@ -62,7 +64,18 @@ public:
     bool readLoseGameText();
     void readHighScores();
     /// Adds (initials, score) where it belongs to the table "HighScores.txt" holds now and rewrites the file.
-    void addHighScore(const std::string& initials);
+    /// Returns the row it took (from 0), or noRow when it no longer makes the table; highScores becomes that
+    /// table and lastHighScoreFailure says why the file was not written, if it was not.
+    int addHighScore(const std::string& initials);
+    const FileFailure& lastHighScoreFailure() const { return highScoreFailure; }
+    /// The file part of addHighScore, to run on any thread: it touches nothing of the engine but addition.
+    BackgroundWriter::Write highScoreWrite(const std::string& initials,
+                                           std::shared_ptr<HighScoreAddition> addition) const;
+    /// The rest of addHighScore once that write is done, on the main loop: the table, the failure and its line.
+    int takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure);
+    /// Removes the temporary files that writes of the saved game and the high scores, stopped half-way by a
+    /// crash, left in the folder more than a minute ago.
+    void removeStaleTemporaryFiles() const;
 
     /// What the game replaces its files (the saved game, the high scores) through.
     const FileReplacer& fileReplacer() const;
@@ -140,6 +153,10 @@ private:
     // variable array (and free the old one) under a reader on another thread.
     DesktopEnvironment desktopEnvironment;
     SoundMixer sounds; ///< opened before the states load their sounds, closed after they are gone
+    // Before the states: a save or a score still being written when the game ends goes on through it until its
+    // screen has waited for it.
+    FileReplacer plainReplacer;
+    const FileReplacer* replacer = nullptr; ///< not owned; null for plainReplacer
     std::shared_ptr<StartupState> m_startupState;
     std::shared_ptr<InstructionsState> m_instructionsState;
     std::shared_ptr<ControlsState> m_controlsState;
@@ -153,7 +170,6 @@ private:
     std::shared_ptr<WinGameState> m_winGameState;
     std::shared_ptr<LoseGameState> m_loseGameState;
     std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the twelve above
-    FileReplacer plainReplacer;
-    const FileReplacer* replacer = nullptr; ///< not owned; null for plainReplacer
+    FileFailure highScoreFailure;           ///< why the last added score was not written; empty when it was
     bool picturesAskedAhead = false;        ///< the image cache is decoding, or has decoded, later screens' pictures
 };

@@ -1,12 +1,14 @@
-// The game engine's files: the three screen texts and the high-score table.
+// The game engine's files: the three screen texts, the high-score table and what interrupted writes left behind.
 #include "game/ParvoxEngine.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "game/FileReplacer.h"
 #include "game/HighScoreFile.h"
+#include "gameplay/RunningState.h"
 
 namespace {
 
@@ -58,15 +60,45 @@ void ParvoxEngine::readHighScores()
     highScores = readHighScoreFile(highScoreFileName);
 }
 
-void ParvoxEngine::addHighScore(const std::string& initials)
+int ParvoxEngine::addHighScore(const std::string& initials)
+{
+    const auto addition = std::make_shared<HighScoreAddition>();
+    FileFailure failure;
+    const bool written = highScoreWrite(initials, addition)(failure);
+    return takeHighScoreOutcome(*addition, written, failure);
+}
+
+BackgroundWriter::Write ParvoxEngine::highScoreWrite(const std::string& initials,
+                                                     std::shared_ptr<HighScoreAddition> addition) const
 {
     // Another copy of the game may have added to the file since it was read: the entry goes into the table
     // the file holds now.
-    FileFailure failure;
-    if (!addToHighScoreFile(highScoreFileName, HighScoreEntry{initials, score}, fileReplacer(), highScores,
-                            failure)) {
+    const FileReplacer& replacer = fileReplacer();
+    return [entry = HighScoreEntry{initials, score}, addition, &replacer](FileFailure& failure) {
+        return addToHighScoreFile(highScoreFileName, entry, replacer, *addition, failure);
+    };
+}
+
+int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure)
+{
+    highScoreFailure = written ? FileFailure() : failure;
+    if (!written) {
         std::cerr << "Error Can't write high score file " << highScoreFileName << ": " << failure.details
                   << std::endl;
+    }
+    highScores = addition.table;
+    return addition.row;
+}
+
+void ParvoxEngine::removeStaleTemporaryFiles() const
+{
+    const std::time_t now = std::time(nullptr);
+    for (const char* fileName : {highScoreFileName, RunningState::savedGameFileName}) {
+        const int removed = FileReplacer::removeStaleTemporaryFiles(fileName, now);
+        if (removed > 0) {
+            std::cout << "Removed " << removed << " temporary file(s) an interrupted write of " << fileName
+                      << " left behind" << std::endl;
+        }
     }
 }
 

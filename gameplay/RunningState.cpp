@@ -78,7 +78,7 @@ void RunningState::startLevel(int level)
 {
     resetShip();
     levelIndex = std::clamp(level, 0, levelCount - 1);
-    score = static_cast<int>(engine->score);
+    score = static_cast<int>(std::min<std::uint32_t>(engine->score, highestScore));
     velocityX = 0.0;
     velocityY = 0.0;
     lastUpdateTime = engine->gameClock();
@@ -198,6 +198,7 @@ void RunningState::requestHudChanges()
 
 void RunningState::postUpdate()
 {
+    reportFinishedSave();
     // Lives first: losing the last life and the last virus in one tick is a lost game.
     if (lives == 0) {
         endGame();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/ImageRef.h"
+#include "game/BackgroundWriter.h"
 #include "game/EngineState.h"
 #include "game/PlayerNotice.h"
 #include "game/SoundCue.h"
@@ -37,6 +38,8 @@ public:
     static constexpr int shipStartX = 470;
     static constexpr int shipStartY = 340;
     static constexpr const char* savedGameFileName = "SavedGame.txt";
+    /// The score goes no higher: the most a saved game's score (an int) holds.
+    static constexpr int highestScore = 2147483647;
 
     /// "images/level" + level number 1 to 4 + "background.png".
     static std::string backgroundFileName(int levelIndex);
@@ -75,9 +78,12 @@ public:
     /// file is missing or refused. duringPlay is false when called from the start-up menu. A refused
     /// file is reported on the standard error stream and, during play, under the heads-up display.
     bool loadGame(bool duringPlay);
-    /// Writes the game in progress to "SavedGame.txt", replacing the previous save whole, and tells
-    /// the player under the heads-up display whether it was saved.
+    /// Starts writing the game in progress to "SavedGame.txt", replacing the previous save whole, off the main
+    /// loop; once it is written the player is told under the heads-up display whether it was saved. While a save
+    /// is under way another S does nothing.
     void saveGame();
+    /// Whether a save is being written (or written and not yet reported).
+    bool isSaving() const { return saveWriter.isBusy(); }
     /// Why the last load refused the file, in a few words; empty after a load or with no saved game.
     const std::string& getLoadRefusal() const { return loadRefusal; }
     /// The line under the heads-up display that answers S and a refused L.
@@ -125,6 +131,8 @@ private:
     void addToEveryVirus(CollidableInterface* collidable);
     void removeFromEveryVirus(CollidableInterface* collidable);
     void retireMissile(CollidableInterface* collidable, int points);
+    /// Adds points to the score, which stops at highestScore.
+    void addPoints(int points);
     void addShipsToEngine();
     void removeShipsFromEngine();
     void deleteDeadObjects();
@@ -132,6 +140,8 @@ private:
     SavedGame describeGame() const;
     void rebuildFrom(const SavedGame& saved);
     void emptyFieldForLoad(bool duringPlay);
+    /// Tells the player how a save that has finished went, from the moment it finished.
+    void reportFinishedSave();
     void drawHudText(int x, int y, const char* text, int colour);
     /// The four values of the heads-up display as text, in the order of their columns.
     std::array<std::string, 4> hudValueTexts() const;
@@ -169,4 +179,5 @@ private:
     std::array<std::string, 4> hudValuesShown;
     std::string noticeShown;
     int noticeColourShown = 0;
+    BackgroundWriter saveWriter; ///< waits, when the state goes, for a save still being written
 };

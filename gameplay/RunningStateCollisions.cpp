@@ -65,7 +65,7 @@ void RunningState::mineHit(CollidableInterface* collidable)
         engine->removeObject(mine);
         engine->markObjectsChanged();
     }
-    score += minePoints;
+    addPoints(minePoints);
 }
 
 void RunningState::missileHit(CollidableInterface* collidable)
@@ -86,7 +86,7 @@ void RunningState::retireMissile(CollidableInterface* collidable, int points)
         engine->removeObject(missile);
         engine->markObjectsChanged();
     }
-    score += points;
+    addPoints(points);
 }
 
 void RunningState::shipHit(CollidableInterface*)
@@ -116,4 +116,10 @@ void RunningState::virusDestroyed(Virus* virus)
     virus->requestShownAreaRedraw();
     engine->removeObject(virus);
     engine->markObjectsChanged();
+}
+
+void RunningState::addPoints(int points)
+{
+    // At the top the score stays where it is: a save, a load and the high scores all keep a score up to there.
+    score = points > highestScore - score ? highestScore : score + points;
 }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int savedColour = 0x66ff66;
 constexpr int notSavedColour = 0xff6666;
+constexpr int savingColour = 0xccccff;
 
 /// Brings a game into what the field can show. The mine picture is looked at only when the game has mines;
 /// it is returned so that a load can hold it while it makes the mines, which then share one decoded copy.
@@ -68,9 +69,25 @@ SavedGame RunningState::describeGame() const
 
 void RunningState::saveGame()
 {
+    // The game as it is now; a slow disk then delays only the notice, never the game.
+    const FileReplacer& replacer = engine->fileReplacer();
+    const bool started = saveWriter.start([game = describeGame(), &replacer](FileFailure& failure) {
+        return game.writeFile(savedGameFileName, replacer, failure);
+    });
+    if (started) {
+        notice.showUntilCleared("Saving game", savingColour);
+    }
+}
+
+void RunningState::reportFinishedSave()
+{
+    bool written = false;
     FileFailure failure;
+    if (!saveWriter.takeOutcome(written, failure)) {
+        return;
+    }
     const int now = engine->gameClock();
-    if (!describeGame().writeFile(savedGameFileName, engine->fileReplacer(), failure)) {
+    if (!written) {
         std::cerr << "The game was not saved: " << failure.details << std::endl;
         notice.showFor("Game not saved: " + failure.reason, notSavedColour, now);
         return;
@@ -83,6 +100,17 @@ bool RunningState::loadGame(bool duringPlay)
     SavedGame saved;
     FileFailure failure;
     loadRefusal.clear();
+    reportFinishedSave();
+    if (isSaving()) {
+        // Read now, the file would still be the save before.
+        std::cerr << "The saved game in " << savedGameFileName << " was not loaded: a save is still being written"
+                  << std::endl;
+        loadRefusal = "still saving";
+        if (duringPlay) {
+            notice.showFor("Saved game not loaded: " + loadRefusal, notSavedColour, engine->gameClock());
+        }
+        return false;
+    }
     // The whole file is read and checked before anything on the field changes.
     if (!saved.readFile(savedGameFileName, failure)) {
         if (!failure.reason.empty()) {

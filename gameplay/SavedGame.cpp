@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "game/FileReplacer.h"
+#include "game/GameFileReader.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -106,12 +106,19 @@ private:
             why = std::string("it ends before the ") + what;
             return nullptr;
         }
-        return &tokens[next++];
+        const std::string* token = &tokens[next++];
+        // The C library's conversions stop at a NUL byte, which would let "5", a NUL and anything after it read
+        // as 5.
+        if (holdsControlCharacter(*token)) {
+            fail(what, *token, "holds a control character");
+            return nullptr;
+        }
+        return token;
     }
 
     void fail(const char* what, const std::string& token, const char* problem)
     {
-        why = std::string("the ") + what + " \"" + token + "\" " + problem;
+        why = std::string("the ") + what + " \"" + quoteForMessage(token) + "\" " + problem;
     }
 
     std::vector<std::string> tokens;
@@ -289,22 +296,9 @@ void SavedGame::bringIntoRange(const Bounds& bounds)
 bool SavedGame::readFile(const std::string& fileName, FileFailure& failure)
 {
     failure = FileFailure();
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > maxFileBytes) {
-        failure.reason = size < 0 ? "cannot read file" : "file too large";
-        failure.details = size < 0 ? "it could not be read" : "it is far larger than any saved game";
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(&text[0], static_cast<std::streamsize>(text.size())) && !text.empty()) {
-        failure.reason = "cannot read file";
-        failure.details = "it could not be read";
+    std::string text;
+    const GameFileRead outcome = readGameFile(fileName, maxFileBytes, text, failure);
+    if (outcome != GameFileRead::read) {
         return false;
     }
     if (!parse(text, failure.details)) {

@@ -74,8 +74,9 @@ public:
     /// brought back to the limits above. Angles and spin rates are left as they are.
     void bringIntoRange(const Bounds& bounds);
 
-    /// Reads and checks a saved-game file. Returns false when it cannot be opened (failure left empty)
-    /// or when it is refused (failure says why).
+    /// Reads and checks a saved-game file: only a regular file (or a link to one) of at most maxFileBytes,
+    /// never waiting on a pipe or a device. Returns false when there is none (failure left empty) or when it
+    /// is refused (failure says why: not a regular file, a folder, too large, damaged).
     bool readFile(const std::string& fileName, FileFailure& failure);
     /// Replaces the file whole through the replacer. On false, failure says what failed.
     bool writeFile(const std::string& fileName, const FileReplacer& replacer, FileFailure& failure) const;

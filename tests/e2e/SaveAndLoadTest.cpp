@@ -82,7 +82,10 @@ TEST_F(SaveAndLoadTest, ASaveComesBackByLDuringPlayAndFromTheMenu)
     engine->then("M lays a mine", shown(engine->runningState()), [] { tapKey('m'); });
     engine->then("S saves the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
                  [] { tapKey('s'); });
-    engine->then("the save is on disk", always, [this, saved, savedAt] {
+    // The save is written off the main loop; the notice says when it is done.
+    engine->then("the save is on disk",
+                 [this] { return engine->runningState()->getNotice().text() == "Game saved"; },
+                 [this, saved, savedAt] {
         FileFailure failure;
         ASSERT_TRUE(saved->readFile("SavedGame.txt", failure)) << failure.details;
         const RunningState& running = *engine->runningState();

@@ -235,6 +235,7 @@ TEST_F(ControllerButtonsTest, InitialsEnteredWithTheController)
     tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
     EXPECT_EQ(screen->initials(), "CA");
     tap(SDL_CONTROLLER_BUTTON_A);
+    finishScoreSave();
     EXPECT_EQ(current(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "CA 300\n");
 }

@@ -85,33 +85,58 @@ struct FaultCase
 {
     const char* name;
     FaultyReplacer::Fault fault;
+    bool fileThere; ///< a folder that cannot be written still lets the player's writable file be rewritten
     const char* reason;
 };
 
 TEST_F(FileReplacerTest, AFailedReplacementKeepsTheOldFileLeavesNothingAndSaysWhy)
 {
     const FaultCase cases[] = {
-        {"read-only folder", FaultyReplacer::Fault::readOnlyFolder, "folder not writable"},
-        {"full disk", FaultyReplacer::Fault::fullDisk, "disk full"},
+        {"read-only folder, no file yet", FaultyReplacer::Fault::readOnlyFolder, false, "folder not writable"},
+        {"full disk", FaultyReplacer::Fault::fullDisk, true, "disk full"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("save.txt", "old\n");
+        std::error_code ignored;
+        fs::remove("save.txt", ignored);
+        if (c.fileThere) {
+            writeFile("save.txt", "old\n");
+        }
         const FaultyReplacer replacer(c.fault);
         FileFailure failure;
         EXPECT_FALSE(replacer.replace("save.txt", std::string(4000, '7') + "\n", failure));
         EXPECT_EQ(failure.reason, c.reason);
         EXPECT_NE(failure.details.find("save.txt"), std::string::npos) << failure.details;
-        EXPECT_EQ(readFile("save.txt"), "old\n");
+        EXPECT_EQ(fs::exists("save.txt"), c.fileThere);
+        if (c.fileThere) {
+            EXPECT_EQ(readFile("save.txt"), "old\n");
+        }
         EXPECT_TRUE(othersThan("save.txt").empty());
     }
     // A folder standing where the file should be cannot be replaced by a file.
     fs::create_directory("folder.txt");
     FileFailure failure;
     EXPECT_FALSE(FileReplacer().replace("folder.txt", "text", failure));
-    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_EQ(failure.reason, "it is a folder");
     EXPECT_TRUE(fs::is_directory("folder.txt"));
     EXPECT_EQ(othersThan("folder.txt").size(), 1u) << "only the old save";
+}
+
+TEST_F(FileReplacerTest, AWritableFileInAFolderThatCannotBeWrittenIsRewrittenInPlaceAndTheLogSaysSo)
+{
+    writeFile("save.txt", "a much longer old text that the new one must not keep any of\n");
+    ::chmod("save.txt", 0640);
+    const FaultyReplacer replacer(FaultyReplacer::Fault::readOnlyFolder);
+    FileFailure failure;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(replacer.replace("save.txt", "new\n", failure)) << failure.details;
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("in place"), std::string::npos) << log;
+    EXPECT_EQ(readFile("save.txt"), "new\n");
+    struct stat status;
+    ASSERT_EQ(::stat("save.txt", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_TRUE(othersThan("save.txt").empty());
 }
 
 /// A game whose text is long enough that a torn write would show, different for every copy and turn.
@@ -159,9 +184,9 @@ constexpr std::uint32_t firstScore = 1000000;
     while (std::chrono::steady_clock::now() < end) {
         FileFailure failure;
         gameOf(copy, static_cast<int>(added)).writeFile("SavedGame.txt", replacer, failure);
-        std::vector<HighScoreEntry> table;
+        HighScoreAddition addition;
         const HighScoreEntry entry{std::string(1, static_cast<char>('A' + copy)), firstScore + added * copies + copy};
-        addToHighScoreFile("HighScores.txt", entry, replacer, table, failure);
+        addToHighScoreFile("HighScores.txt", entry, replacer, addition, failure);
         ++added;
     }
     const ssize_t written = ::write(pipeOut, &added, sizeof added);

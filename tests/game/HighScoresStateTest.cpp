@@ -1,5 +1,10 @@
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -114,6 +119,7 @@ TEST_F(HighScoresStateTest, InitialsAreThreeUpperCaseLettersAtMost)
     EXPECT_EQ(initialsPixels(250, white), 0);
 
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "AZ 500\n");
     EXPECT_EQ(engine->score, 0u);
@@ -195,6 +201,7 @@ TEST_F(HighScoresStateTest, ArrowInitialsAreSavedAndTheCursorIsShownUnderTheLett
     EXPECT_EQ(underFirstLetter(), withCursorOnA);
 
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "AB 500\n");
 }
@@ -261,6 +268,130 @@ TEST_F(HighScoresStateTest, TableIsReadWhenTheSetUpStoppedEarly)
     EXPECT_EQ(engine->highScoresState()->entryRow(), 300);
     EXPECT_GT(scorePixels(250, white), 0);
     EXPECT_GT(scorePixels(350, white), 0);
+}
+
+struct StaleTableCase
+{
+    const char* name;
+    const char* otherCopyWrites; ///< the table another copy of the game writes while this one shows the screen
+    const char* fileAfter;       ///< the file after this copy's Enter
+    const char* outcome;         ///< the line the screen shows after Enter; empty when it goes back to the menu
+};
+
+// This copy started with one entry and made 700; another copy rewrote the table in the meantime.
+TEST_F(HighScoresStateTest, TheScoreGoesWhereTheTableAsItIsNowPutsItAndTheScreenSaysWhenItNoLongerRanks)
+{
+    const StaleTableCase cases[] = {
+        {"still the same table", "AAA 900\n", "AAA 900\nJOE 700\n", ""},
+        {"another row now", "AAA 900\nB 850\nC 800\n", "AAA 900\nB 850\nC 800\nJOE 700\n", ""},
+        {"no longer ranks", "A 950\nB 900\nC 850\nD 800\nE 750\n", "A 950\nB 900\nC 850\nD 800\nE 750\n",
+         "Your score no longer makes the table"},
+    };
+    for (const StaleTableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HighScoresState* screen = showTable("AAA 900\n", 700);
+        ASSERT_EQ(screen->entryRow(), 300) << "the row the table held at the screen's start";
+        writeFile("HighScores.txt", c.otherCopyWrites);
+        for (int key : {'j', 'o', 'e'}) {
+            pressKey(key);
+        }
+        pressKey(keyEnter);
+        finishScoreSave();
+        EXPECT_EQ(readFile("HighScores.txt"), c.fileAfter);
+        EXPECT_EQ(screen->outcomeLine(), c.outcome);
+        if (*c.outcome == '\0') {
+            EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+        } else {
+            // Still on the table, which is the other copy's now, with the reason in yellow and no entry offered.
+            EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(screen));
+            EXPECT_EQ(screen->entryRow(), 0);
+            EXPECT_GT(countColour(false, highlight, 150, 560, 1024, 600), 100);
+            EXPECT_GT(scorePixels(450, white), 0) << "the fifth row of the table now";
+            pressKey('x');
+            EXPECT_EQ(screen->initials(), "JOE");
+            pressKey(keyEnter);
+            EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+            EXPECT_EQ(readFile("HighScores.txt"), c.fileAfter);
+        }
+        engine.reset();
+    }
+}
+
+TEST_F(HighScoresStateTest, TheRowOfferedIsARowOfTheTableAsTheFileHoldsItWhenTheScreenOpens)
+{
+    writeFile("HighScores.txt", "AAA 900\n");
+    startGame();
+    pressKey('c');
+    // Another copy fills the table after this one started.
+    writeFile("HighScores.txt", "A 950\nB 900\nC 850\nD 800\nE 750\n");
+    engine->score = 700;
+    engine->goToHighScores();
+    EXPECT_EQ(engine->highScoresState()->entryRow(), 0);
+    EXPECT_GT(scorePixels(450, white), 0);
+}
+
+TEST_F(HighScoresStateTest, ALongNameStopsShortOfTheScoreColumnAndTheFileKeepsItWhole)
+{
+    const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Everything right of the name's column, from the gap before the scores to the window's edge.
+    const auto rightOfNames = [this] {
+        std::vector<int> rows;
+        for (int y : rowYs) {
+            rows.push_back(countColour(false, white, 530, y, 1024, y + 40));
+        }
+        return rows;
+    };
+    showTable("A 900\nB 800\n", 0);
+    const std::vector<int> withShortNames = rightOfNames();
+    engine.reset();
+
+    showTable((longName + " 900\nB 800\n").c_str(), 0);
+    EXPECT_EQ(rightOfNames(), withShortNames) << "the name runs into the score column";
+    EXPECT_GT(initialsPixels(250, white), initialsPixels(300, white)) << "the name is shown, cut";
+    engine.reset();
+
+    showTable((longName + " 900\nB 800\n").c_str(), 850);
+    for (int key : {'j', 'o', 'e'}) {
+        pressKey(key);
+    }
+    pressKey(keyEnter);
+    finishScoreSave();
+    EXPECT_EQ(readFile("HighScores.txt"), longName + " 900\nJOE 850\nB 800\n");
+}
+
+TEST_F(HighScoresStateTest, WhileAnotherCopyHoldsTheTableTheScreenRepaintsAndWaits)
+{
+    HighScoresState* screen = showTable("AAA 900\n", 700);
+    // The lock another copy of the game takes on the table: the folder's.
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    for (int key : {'j', 'o', 'e'}) {
+        pressKey(key);
+    }
+    pressKey(keyEnter);
+    const unsigned long presented = engine->presentedPictures();
+    int tick = engine->getCurrentTick();
+    for (int frame = 0; frame < 20; ++frame) {
+        iterateAt(tick += 20);
+    }
+    EXPECT_GT(engine->presentedPictures(), presented) << "the screen stopped repainting";
+    EXPECT_GT(countColour(false, white, 150, 650, 500, 690), 100) << "a line at the foot says what goes on";
+    // Nothing reaches the file while the other copy holds it, and the initials stay as typed.
+    EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+    pressKey(keyBackspace);
+    EXPECT_EQ(screen->initials(), "JOE");
+    ::close(folder);
+    finishScoreSave();
+    // Let go within the few seconds the game waits, the table takes the score; on a machine so busy that those
+    // seconds ran out first, the screen says the table was busy.
+    if (screen->outcomeLine().empty()) {
+        EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\nJOE 700\n");
+    } else {
+        EXPECT_EQ(screen->outcomeLine(), "Score not saved: score table busy");
+        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(ParvoxEngineFilesTest, TheScreenOfAMissingTextShowsItsBannerAndEnterLeave
 struct HighScoreReadCase
 {
     const char* name;
-    const char* content;
+    std::string content;
     std::vector<HighScoreEntry> expected;
     const char* errorLine; ///< null when nothing is to be reported
 };
@@ -146,6 +146,16 @@ TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
         {"score too large", "ABC 100\nBIG 4294967296\n", {{"ABC", 100}}, "line 2"},
         {"initials without score", "ABC 100\nXYZ\n", {{"ABC", 100}}, "line 2"},
         {"score with trailing letters", "ABC 12x\n", {}, "line 1"},
+        // A bad line is skipped, not the end of the table.
+        {"a bad middle line", "ABC 900\nXYZ abc\nDEF 800\n", {{"ABC", 900}, {"DEF", 800}}, "line 2"},
+        {"a score past the range in the middle", "ABC 900\nBIG 4294967296\nDEF 800\n",
+         {{"ABC", 900}, {"DEF", 800}}, "line 2"},
+        {"initials alone in the middle", "ABC 900\nXYZ\nDEF 800\n", {{"ABC", 900}, {"DEF", 800}}, "line 2"},
+        {"a bad line does not take a place of the five", "A 6\nB x\nC 4\nD 3\nE 2\nF 1\n",
+         {{"A", 6}, {"C", 4}, {"D", 3}, {"E", 2}, {"F", 1}}, "line 2"},
+        {"a control character in the initials", "A\x01" "B 900\nDEF 800\n", {{"DEF", 800}}, "line 1"},
+        {"a long bad line is quoted short", "ABC " + std::string(5000, 'x') + "\nDEF 800\n", {{"DEF", 800}},
+         "line 1"},
     };
     startGame();
     for (const HighScoreReadCase& c : cases) {
@@ -161,6 +171,7 @@ TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
             EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
             EXPECT_NE(errors.find(c.errorLine), std::string::npos) << errors;
             EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_LT(errors.size(), 200u) << "a few dozen characters of the line at most";
         }
     }
 }
@@ -194,13 +205,17 @@ TEST_F(ParvoxEngineFilesTest, AddedScoreTakesItsPlaceAndTheFileIsRewritten)
         {"lowest score on a short table", "A 5\nB 4\n", 1, "A 5\nB 4\nNEW 1\n"},
         {"lower than a full table: same five rows", "A   5\nB 4\nC 3\nD 2\nE 1", 1, "A 5\nB 4\nC 3\nD 2\nE 1\n"},
         {"six lines in the file leave five", "A 6\nB 5\nC 4\nD 3\nE 2\nF 1\n", 4, "A 6\nB 5\nC 4\nNEW 4\nD 3\n"},
+        {"a bad middle line keeps the good lines after it", "ABC 900\nXYZ abc\nDEF 800\n", 500,
+         "ABC 900\nDEF 800\nNEW 500\n"},
     };
     for (const AddScoreCase& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("HighScores.txt", c.before);
+        ::testing::internal::CaptureStderr();
         startGame();
         engine->score = c.score;
         engine->addHighScore("NEW");
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(readFile("HighScores.txt"), c.after);
         EXPECT_EQ(tableText(engine->highScores), c.after);
         EXPECT_EQ(filesBesideTheTable(), 0);
@@ -208,20 +223,45 @@ TEST_F(ParvoxEngineFilesTest, AddedScoreTakesItsPlaceAndTheFileIsRewritten)
     }
 }
 
+struct FailedScoreWriteCase
+{
+    const char* name;
+    FaultyReplacer::Fault fault;
+    const char* fileBefore; ///< null: no file yet
+    const char* fileAfter;  ///< null: still no file
+    const char* logWord;
+};
+
 TEST_F(ParvoxEngineFilesTest, FailedWriteKeepsTheOldFileAndTheNewTableAndSaysSo)
 {
-    for (const auto fault : {FaultyReplacer::Fault::fullDisk, FaultyReplacer::Fault::readOnlyFolder}) {
-        writeFile("HighScores.txt", "AAA 900\n");
+    const FailedScoreWriteCase cases[] = {
+        {"full disk", FaultyReplacer::Fault::fullDisk, "AAA 900\n", "AAA 900\n", "HighScores.txt"},
+        {"folder not writable, no file yet", FaultyReplacer::Fault::readOnlyFolder, nullptr, nullptr,
+         "HighScores.txt"},
+        // The player's writable table in a folder the game cannot write: rewritten in place, as it always was.
+        {"folder not writable, file writable", FaultyReplacer::Fault::readOnlyFolder, "AAA 900\n",
+         "NEW 1000\nAAA 900\n", "in place"},
+    };
+    for (const FailedScoreWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        std::filesystem::remove("HighScores.txt", ignored);
+        if (c.fileBefore != nullptr) {
+            writeFile("HighScores.txt", c.fileBefore);
+        }
         startGame();
-        const FaultyReplacer replacer(fault);
+        const FaultyReplacer replacer(c.fault);
         engine->useFileReplacer(&replacer);
         engine->score = 1000;
         ::testing::internal::CaptureStderr();
-        engine->addHighScore("NEW");
+        EXPECT_EQ(engine->addHighScore("NEW"), 0);
         const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find("HighScores.txt"), std::string::npos) << errors;
-        EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
-        EXPECT_EQ(tableText(engine->highScores), "NEW 1000\nAAA 900\n");
+        EXPECT_NE(errors.find(c.logWord), std::string::npos) << errors;
+        EXPECT_EQ(std::filesystem::exists("HighScores.txt"), c.fileAfter != nullptr);
+        if (c.fileAfter != nullptr) {
+            EXPECT_EQ(readFile("HighScores.txt"), c.fileAfter);
+        }
+        EXPECT_EQ(tableText(engine->highScores), c.fileBefore == nullptr ? "NEW 1000\n" : "NEW 1000\nAAA 900\n");
         EXPECT_EQ(filesBesideTheTable(), 0);
         engine.reset();
     }

@@ -87,6 +87,7 @@ TEST_F(ParvoxEngineTest, AWinningGameRunsThroughEveryLevelToTheHighScores)
     }
     expectEscapeIgnored();
     pressKey(keyEnter);
+    finishScoreSave();
     expectCurrent(engine->startupState(), "menu");
     EXPECT_EQ(engine->score, 0u);
     EXPECT_EQ(readFile("HighScores.txt"), "ACE 30\n");

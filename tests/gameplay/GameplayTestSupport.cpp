@@ -142,6 +142,21 @@ void RunningStateTest::mouseMotion(int x, int y)
     engine->handleEvent(motionEvent(x, y));
 }
 
+void RunningStateTest::saveAndWait()
+{
+    pressKey('s');
+    finishSave();
+}
+
+void RunningStateTest::finishSave()
+{
+    // The save is written on a thread of its own; the loop reports it once it is done.
+    while (running().isSaving()) {
+        SDL_Delay(1);
+        iterateAt(engine->getCurrentTick());
+    }
+}
+
 void RunningStateTest::writeSave(const std::string& text)
 {
     writeFile("SavedGame.txt", text);

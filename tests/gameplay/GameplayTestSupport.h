@@ -87,6 +87,10 @@ protected:
     /// A mouse button event or motion at a window position.
     void mouseButton(bool down, int x, int y);
     void mouseMotion(int x, int y);
+    /// Presses S and runs the main loop, the clock standing still, until the save is written and reported.
+    void saveAndWait();
+    /// Runs the main loop, the clock standing still, until no save is under way.
+    void finishSave();
     /// Writes "SavedGame.txt" in the working folder.
     void writeSave(const std::string& text);
     /// Whether a cue is sounding or about to start (not stopped, not fading out).

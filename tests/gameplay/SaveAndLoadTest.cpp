@@ -104,7 +104,7 @@ TEST_F(SaveAndLoadTest, SaveThenLoadGivesBackTheSameField)
     const std::string before = fieldNow();
     const std::string shipAngle = std::to_string(running().getShip()->getRotation());
 
-    pressKey('s');
+    saveAndWait();
     const std::string saved = readFile("SavedGame.txt");
     EXPECT_TRUE(filesBesideTheSave().empty());
     // Lay the last mines and fly on: the load throws all of it away.
@@ -192,7 +192,7 @@ TEST_F(SaveAndLoadTest, ASaveReplacesTheOldFileWhole)
 {
     writeSave(std::string(5000, '9') + "\n");
     playLevel(0);
-    pressKey('s');
+    saveAndWait();
     const std::string text = readFile("SavedGame.txt");
     SavedGame game;
     std::string why;
@@ -207,7 +207,7 @@ TEST_F(SaveAndLoadTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile)
     std::filesystem::create_directory("SavedGame.txt");
     playLevel(0);
     testing::internal::CaptureStderr();
-    pressKey('s');
+    saveAndWait();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("not saved"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
@@ -292,37 +292,47 @@ struct SaveOutcome
 {
     const char* name;
     FaultyReplacer::Fault fault;
+    bool saveThere; ///< an older save is in the folder
     const char* notice;
     int colour;
+    int logLines;   ///< lines on the standard error stream
 };
 
 TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoSeconds)
 {
     const SaveOutcome outcomes[] = {
-        {"writable folder", FaultyReplacer::Fault::none, "Game saved", savedColour},
-        {"read-only folder", FaultyReplacer::Fault::readOnlyFolder, "Game not saved: folder not writable",
-         refusedColour},
-        {"full disk", FaultyReplacer::Fault::fullDisk, "Game not saved: disk full", refusedColour},
+        {"writable folder", FaultyReplacer::Fault::none, true, "Game saved", savedColour, 0},
+        {"read-only folder, no save yet", FaultyReplacer::Fault::readOnlyFolder, false,
+         "Game not saved: folder not writable", refusedColour, 1},
+        // The save itself is the player's to write: it is rewritten in place, which the log notes.
+        {"read-only folder, writable save", FaultyReplacer::Fault::readOnlyFolder, true, "Game saved", savedColour,
+         1},
+        {"full disk", FaultyReplacer::Fault::fullDisk, true, "Game not saved: disk full", refusedColour, 1},
     };
     playLevel(1);
     int tick = levelStartTick;
     for (const SaveOutcome& outcome : outcomes) {
         SCOPED_TRACE(outcome.name);
-        const bool saves = outcome.fault == FaultyReplacer::Fault::none;
-        writeSave(exampleSave);
+        const bool saves = outcome.colour == savedColour;
+        std::filesystem::remove("SavedGame.txt");
+        if (outcome.saveThere) {
+            writeSave(exampleSave);
+        }
         FaultyReplacer replacer(outcome.fault);
         engine->useFileReplacer(&replacer);
         iterateAt(tick += 10);
         const int before = noticePixels(outcome.colour);
 
         testing::internal::CaptureStderr();
-        pressKey('s');
+        saveAndWait();
         const std::string errors = testing::internal::GetCapturedStderr();
         iterateAt(tick += 10);
         EXPECT_EQ(running().getNotice().text(), outcome.notice);
         EXPECT_GT(noticePixels(outcome.colour), before + 100);
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), saves ? 0 : 1) << errors;
-        EXPECT_EQ(readFile("SavedGame.txt") == exampleSave, !saves) << "a failed save keeps the old one";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), outcome.logLines) << errors;
+        EXPECT_EQ(readFile("SavedGame.txt") == exampleSave, !saves && outcome.saveThere)
+            << "a failed save keeps the old one";
+        EXPECT_EQ(std::filesystem::exists("SavedGame.txt"), saves || outcome.saveThere);
         EXPECT_TRUE(filesBesideTheSave().empty());
 
         iterateAt(tick += 1900);
@@ -443,7 +453,7 @@ TEST_F(SaveAndLoadTest, AMineComesBackExactlyWhereItWasSaved)
     dragMine(laidX + 5, laidY + 5, 1000 - laidX, 700 - laidY);
     ASSERT_EQ(mine->getPosX(), 1000);
     ASSERT_EQ(mine->getPosY(), 700);
-    pressKey('s');
+    saveAndWait();
     pressKey('l');
     ASSERT_EQ(running().getLiveMines().size(), 1u);
     EXPECT_EQ(running().getLiveMines()[0]->getPosX(), 1000);
@@ -455,13 +465,13 @@ TEST_F(SaveAndLoadTest, AMineComesBackExactlyWhereItWasSaved)
     dragMine(second->getPosX() + 5, second->getPosY() + 5, 5485 - second->getPosX(), 0);
     ASSERT_EQ(second->getPosX(), 5485);
     const int secondY = second->getPosY();
-    pressKey('s');
+    saveAndWait();
     const std::string saved = readFile("SavedGame.txt");
     pressKey('l');
     ASSERT_EQ(running().getLiveMines().size(), 2u);
     EXPECT_EQ(running().getLiveMines()[1]->getPosX(), 999);
     EXPECT_EQ(running().getLiveMines()[1]->getPosY(), secondY);
-    pressKey('s');
+    saveAndWait();
     EXPECT_EQ(readFile("SavedGame.txt"), saved);
 }
 

@@ -67,13 +67,13 @@ protected:
     /// S, then L, then S again: the second save must be the first, byte for byte.
     void checkRoundTrip(int level)
     {
-        pressKey('s');
+        saveAndWait();
         const std::string first = readFile("SavedGame.txt");
         ASSERT_EQ(running().getNotice().text(), "Game saved");
         pressKey('l');
         ASSERT_EQ(running().getLoadRefusal(), "") << first;
         ASSERT_TRUE(isPlaying());
-        pressKey('s');
+        saveAndWait();
         ASSERT_EQ(readFile("SavedGame.txt"), first) << "level " << level + 1;
         ++roundTrips;
     }

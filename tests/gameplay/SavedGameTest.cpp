@@ -146,7 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedText{"NegativeCount", "1 4 30 512 300 0.4 12.5 -3 -1 0 0 ", "virus count"},
         DamagedText{"FractionForACount", "1 4 30 512 300 0.4 12.5 -3 0 0 1.5 300 400 ", "mine count"},
         DamagedText{"CoordinateBeyondAnInt", "1 4 30 512 300 0.4 12.5 -3 0 0 1 300 2147483648 ", "mine y"},
-        DamagedText{"IntegerOverflow", "1 4 99999999999 512 300 0.4 12.5 -3 0 0 0 ", "score"}),
+        DamagedText{"IntegerOverflow", "1 4 99999999999 512 300 0.4 12.5 -3 0 0 0 ", "score"},
+        // The C library would read the number up to the NUL byte and stop there.
+        DamagedText{"NulInsideANumber", std::string("1 4 5") + '\0' + "junk 512 300 0.4 12.5 -3 0 0 0 ",
+                    "control character"},
+        DamagedText{"NulInsideADouble", std::string("1 4 5 512 300 0.4") + '\0' + "1 12.5 -3 0 0 0 ", "control"},
+        DamagedText{"ControlCharacterInACount", "1 4 5 512 300 0.4 12.5 -3 0\a 0 0 ", "control"}),
     [](const ::testing::TestParamInfo<DamagedText>& info) { return std::string(info.param.name); });
 
 struct AcceptedText

@@ -144,6 +144,7 @@ TEST_F(SoundCueTableTest, TheWinScreenPlaysItsSoundThenTheHighScoreTuneForANewEn
     EXPECT_EQ(playing(), Names{"high score"});
     pressKey('a');
     pressKey(keyEnter);
+    finishScoreSave();
     EXPECT_EQ(playing(), Names{"tune"});
 }
 

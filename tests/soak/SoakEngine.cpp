@@ -67,7 +67,10 @@ void SoakEngine::atIterationStart()
         stopWithExitCode(0);
         return;
     }
-    player.play(*this, SDL_GetTicks());
+    // While a save is being written the player does nothing, so that what is checked is what the game wrote.
+    if (!awaitingSave) {
+        player.play(*this, SDL_GetTicks());
+    }
 }
 
 void SoakEngine::beforeScreenRefresh()
@@ -83,6 +86,7 @@ void SoakEngine::beforeScreenRefresh()
         visits.milliseconds += static_cast<long>(now - lastIterationTick);
     }
     lastIterationTick = now;
+    checkFinishedSave();
     checkGame();
 }
 
@@ -90,7 +94,26 @@ void SoakEngine::handleKeyPress(int keyCode)
 {
     const bool saving = keyCode == 's' && currentState() == runningState();
     ParvoxEngine::handleKeyPress(keyCode);
-    if (!saving) {
+    awaitingSave = awaitingSave || (saving && runningState()->isSaving());
+}
+
+void SoakEngine::checkFinishedSave()
+{
+    // The save is written off the main loop and reported by the level's end-of-iteration check.
+    if (!awaitingSave) {
+        return;
+    }
+    if (currentState() != runningState()) {
+        // The level ended (a virus took the last life) before the save was reported: it is reported when play
+        // comes back; not waited for, since the player must act to get there.
+        awaitingSave = false;
+        return;
+    }
+    if (runningState()->isSaving()) {
+        return;
+    }
+    awaitingSave = false;
+    if (runningState()->getNotice().text() != "Game saved") {
         return;
     }
     SavedGame saved;

@@ -41,6 +41,8 @@ public:
     const std::string& failure() const { return firstFailure; }
 
 private:
+    /// Once a save made during play is reported written, checks that the game accepts the file.
+    void checkFinishedSave();
     void checkGame();
     void checkLevelPlay();
     void checkFieldCleared();
@@ -56,4 +58,5 @@ private:
     Uint32 lastIterationTick = 0;
     int frozenClock = -1; ///< game clock seen when the pause began; -1 while not paused
     std::string firstFailure;
+    bool awaitingSave = false; ///< a save made during play is being written
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/HighScoresState.h"
 #include "game/ParvoxEngine.h"
 
 // Whatever touches ParvoxEngine itself is defined in this header: the test programs link the game library before
@@ -104,6 +105,15 @@ protected:
     void pressKey(int keyCode, std::uint16_t modifiers = 0);
     /// Runs one main-loop iteration at the given tick.
     void iterateAt(int tick) { engine->iterateAt(tick); }
+    /// Runs the main loop, the clock standing still, until the high-score screen has written the initials typed
+    /// (off the main loop) and dealt with the outcome.
+    void finishScoreSave()
+    {
+        while (engine->highScoresState()->isSavingScore()) {
+            SDL_Delay(1);
+            iterateAt(engine->getCurrentTick());
+        }
+    }
     /// Lets the sounds carry on as the main loop does, in real time, until done holds (false after two seconds):
     /// a fade or a queued sound takes a few of the audio output's buffers.
     bool carryOnSoundsUntil(const std::function<bool()>& done)
