@@ -17,6 +17,13 @@ bool BackgroundWriter::start(Write write)
     finish();
     started = true;
     finished.store(false);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has no threads: the write runs here and now, and its outcome is ready at the next look.
+    FileFailure failure;
+    outcome = write(failure);
+    failureSeen = std::move(failure);
+    finished.store(true, std::memory_order_release);
+#else
     worker = std::thread([this, write = std::move(write)] {
         FileFailure failure;
         const bool written = write(failure);
@@ -24,6 +31,7 @@ bool BackgroundWriter::start(Write write)
         failureSeen = std::move(failure);
         finished.store(true, std::memory_order_release);
     });
+#endif
     return true;
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t headerNumbers = 11;
 constexpr std::size_t virusNumbers = 7;
 constexpr std::size_t missileNumbers = 3;
 constexpr std::size_t mineNumbers = 2;
