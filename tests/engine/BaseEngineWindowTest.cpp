@@ -591,7 +591,9 @@ TEST(BaseEngineQuietLoop, StepsKeepTheSpinningLoopsCadenceAndClockWhileTheLoopSl
             SCOPED_TRACE("step " + std::to_string(i + 1));
             EXPECT_GE(steps[i].tick, steps[i].due) << "a step ran early";
             if (i > 0)
+            {
                 EXPECT_EQ(steps[i].due, steps[i - 1].tick + BaseEngine::defaultTickInterval);
+            }
             const int stepNumber = static_cast<int>(i) + 1;
             if (stepNumber > engine->freezeAtStep && stepNumber <= engine->thawAtStep)
             {
