@@ -43,6 +43,7 @@ public:
 private:
     void checkGame();
     void checkLevelPlay();
+    bool isPausedLevel() const;
     void checkFieldCleared();
     void checkPauseClock();
     bool isInObjectList(const DisplayableObject* object) const;
