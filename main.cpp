@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include <memory>
 
 #include <SDL.h>
 
 #include "display/ImageManager.h"
+#include "game/LaunchOptions.h"
 #include "game/ParvoxEngine.h"
 
 #ifdef __EMSCRIPTEN__
@@ -24,8 +26,14 @@ constexpr const char* defaultFontFile = "Cornerstone Regular.ttf";
 constexpr int defaultFontPointSize = 36;
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    LaunchOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE)\n", error.c_str());
+        return 2;
+    }
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
 
     char caption[128];
@@ -45,7 +53,7 @@ int main(int, char**)
 #else
     int result = 0;
     {
-        ParvoxEngine engine;
+        ParvoxEngine engine(options);
         result = engine.initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize);
         if (result == 0)
             result = engine.runMainLoop();

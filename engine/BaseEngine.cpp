@@ -221,7 +221,22 @@ double BaseEngine::blendAt(double moment) const
 
 bool BaseEngine::isKeyDown(int keyCode) const
 {
-    return (keyStates && keyStates[keyCodeToSlot(keyCode)] != 0) || controllers.holdsKey(keyCode);
+    return isKeyboardKeyDown(keyCode) || controllers.holdsKey(keyCode);
+}
+
+bool BaseEngine::isKeyboardKeyDown(int keyCode) const
+{
+    return keyStates && keyStates[keyCodeToSlot(keyCode)] != 0;
+}
+
+bool BaseEngine::claimControllerButton(int)
+{
+    return false;
+}
+
+int BaseEngine::translateKeyboardKey(int keyCode) const
+{
+    return keyCode;
 }
 
 void BaseEngine::requestFullRedraw()

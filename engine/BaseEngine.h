@@ -81,8 +81,11 @@ public:
     bool runAnimationFrame(int now);
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
-    /// Whether the key is held on the keyboard or by a game controller.
-    bool isKeyDown(int keyCode) const;
+    /// Whether the key is held on the keyboard or by a game controller; a game that lets the player move its keys
+    /// may answer for the keys bound in their place.
+    virtual bool isKeyDown(int keyCode) const;
+    /// Whether the key itself is held on the keyboard.
+    bool isKeyboardKeyDown(int keyCode) const;
     /// A key press from any device: the engine's handleKeyPress, then the objects' when they are told of keys.
     void dispatchKeyPress(int keyCode);
     /// A key release from any device: the engine's handleKeyRelease, then the objects' when they are told of keys.
@@ -180,6 +183,12 @@ public:
     virtual int keyForControllerButton(int button) const;
     /// Runs when a game controller has been unplugged, after the keys it held were released.
     virtual void handleControllerRemoved();
+    /// Runs when a controller button (other than the d-pad) goes down, before it stands for any key; true takes
+    /// the press for the game itself, so it stands for no key. The default takes none.
+    virtual bool claimControllerButton(int button);
+    /// What a keyboard key press, repeat or release means to the game, before it is dispatched: the key the game
+    /// handles, or 0 to drop it. The key state still records the key itself. The default keeps every key.
+    virtual int translateKeyboardKey(int keyCode) const;
     /// Runs on a mouse wheel event.
     virtual void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp);
     /// Runs on a finger down, up or motion event with SDL's values.

@@ -54,9 +54,11 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
                 toggleFullscreen();
             break;
         }
-        const int key = event.key.keysym.sym;
         if (keyStates)
-            keyStates[keyCodeToSlot(key)] = 1;
+            keyStates[keyCodeToSlot(event.key.keysym.sym)] = 1;
+        const int key = translateKeyboardKey(event.key.keysym.sym);
+        if (key == 0)
+            break;
         if (event.key.repeat)
         {
             handleKeyRepeat(key);
@@ -67,10 +69,11 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
     }
     case SDL_KEYUP:
     {
-        const int key = event.key.keysym.sym;
         if (keyStates)
-            keyStates[keyCodeToSlot(key)] = 0;
-        dispatchKeyRelease(key);
+            keyStates[keyCodeToSlot(event.key.keysym.sym)] = 0;
+        const int key = translateKeyboardKey(event.key.keysym.sym);
+        if (key != 0)
+            dispatchKeyRelease(key);
         break;
     }
     case SDL_MOUSEMOTION:

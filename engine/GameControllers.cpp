@@ -48,7 +48,11 @@ void GameControllers::handleEvent(const SDL_Event& event)
         break;
     case SDL_CONTROLLERBUTTONDOWN:
         if (Controller* controller = find(event.cbutton.which))
+        {
+            if (!isDpad(event.cbutton.button) && engine.claimControllerButton(event.cbutton.button))
+                break;
             press(*controller, event.cbutton.button, keyForButton(event.cbutton.button));
+        }
         break;
     case SDL_CONTROLLERBUTTONUP:
         if (Controller* controller = find(event.cbutton.which))
@@ -114,6 +118,11 @@ GameControllers::Controller* GameControllers::find(SDL_JoystickID id)
             return &controller;
     }
     return nullptr;
+}
+
+bool GameControllers::isDpad(int button)
+{
+    return button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
 }
 
 int GameControllers::keyForButton(int button) const

@@ -62,6 +62,7 @@ private:
     void close(SDL_JoystickID id);
     Controller* find(SDL_JoystickID id);
     int keyForButton(int button) const;
+    static bool isDpad(int button);
     void moveStick(Controller& controller, int axis, int value);
     void setStickInput(Controller& controller, int input, int distance);
     void press(Controller& controller, int input, int keyCode);

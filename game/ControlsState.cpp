@@ -1,6 +1,10 @@
 #include "game/ControlsState.h"
 
+#include <iterator>
+#include <string>
+
 #include "display/ImageManager.h"
+#include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
 
@@ -8,23 +12,35 @@ namespace {
 
 constexpr int keyEnter = 13;
 constexpr int white = 0xFFFFFF;
+constexpr int yellow = 0xFFF200;
+constexpr int grey = 0x909090;
+constexpr int listFontSize = 28;
+constexpr int keysX = 80;
+constexpr int labelX = 480;
+constexpr int buttonsX = 850;
+constexpr int headingY = 180;
+constexpr int firstLineY = 220;
+constexpr int lineHeight = 34;
+constexpr int promptX = 100;
+constexpr int promptY = 680;
 
-struct PlacedText
+// The actions listed, in order: level play, then the keys that work on the menu or everywhere.
+constexpr GameAction listedActions[] = {
+    GameAction::turnLeft, GameAction::turnRight, GameAction::thrust, GameAction::fire,
+    GameAction::layMine,  GameAction::pause,     GameAction::save,   GameAction::load,
+    GameAction::giveUp,   GameAction::nextLevel, GameAction::options, GameAction::mute,
+};
+
+std::string buttonsText(const ActionBindings& bindings, GameAction action)
 {
-    int x;
-    int y;
-    const char* text;
-};
-
-constexpr PlacedText controlLines[] = {
-    {175, 200, "ARROW KEYS - Control Ship"},
-    {205, 250, "SPACE BAR - Launch missile"},
-    {419, 300, "M - Lay Mine"},
-    {425, 350, "P - Pause Game"},
-    {425, 400, "S - Save Game"},
-    {367, 450, "ESC - End Game"},
-    {100, 600, "Press ENTER to return to Start"},
-};
+    std::string text;
+    for (int button : bindings.buttons(action)) {
+        if (button != ActionBindings::noButton) {
+            text += (text.empty() ? "" : " or ") + ActionBindings::buttonName(button);
+        }
+    }
+    return text;
+}
 
 } // namespace
 
@@ -38,9 +54,25 @@ void ControlsState::paintStateBackground()
     engine->fillBackgroundSurface(0);
     PixelSurface* background = engine->backgroundSurface();
     bannerImage.drawImageArea(background, 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
-    for (const PlacedText& line : controlLines) {
-        background->drawTextString(line.x, line.y, line.text, white);
+    FontEntry* font = engine->defaultFont() != nullptr
+                          ? engine->getFontCache().fontFor(engine->defaultFont()->getFileName(), listFontSize)
+                          : nullptr;
+    const ActionBindings& bindings = engine->settings().bindings;
+    background->drawTextString(buttonsX, headingY, "Controller", grey, font);
+    int y = firstLineY;
+    for (const GameAction action : listedActions) {
+        background->drawTextString(keysX, y, bindings.screenKeys(action).c_str(), yellow, font);
+        background->drawTextString(labelX, y, ActionBindings::label(action), white, font);
+        const std::string buttons = buttonsText(bindings, action);
+        if (!buttons.empty()) {
+            background->drawTextString(buttonsX, y, buttons.c_str(), grey, font);
+        }
+        y += lineHeight;
     }
+    background->drawTextString(keysX, y, "F11 or ALT+ENTER", yellow, font);
+    background->drawTextString(labelX, y, "Fullscreen or a window", white, font);
+    const std::string prompt = "Press " + bindings.screenKeys(GameAction::enter) + " to return to Start";
+    background->drawTextString(promptX, promptY, prompt.c_str(), white);
 }
 
 void ControlsState::keyDown(int keyCode)

@@ -3,7 +3,7 @@
 #include "display/ImageRef.h"
 #include "game/EngineState.h"
 
-/// The controls screen: the banner and the list of keys, silent and still.
+/// The controls screen: the banner and the keys and controller buttons in force for each action, silent and still.
 class ControlsState : public EngineState
 {
 public:

@@ -33,6 +33,12 @@ public:
     virtual void drawOverlayText() {}
     /// Runs once per main-loop iteration, before the screen refresh; may switch screens.
     virtual void postUpdate() {}
+    /// Runs for a mouse button press at a virtual position while current; may switch screens.
+    virtual void mouseDown(int /*button*/, int /*x*/, int /*y*/) {}
+    /// Runs for a turn of the mouse wheel while current (dy above 0 away from the player).
+    virtual void mouseWheel(int /*dy*/) {}
+    /// Runs when a controller button goes down while current, before it stands for a key; true takes the press.
+    virtual bool claimButton(int /*button*/) { return false; }
 
 protected:
     ParvoxEngine* engine; ///< not owned

@@ -1,5 +1,6 @@
 #include "game/InstructionsState.h"
 
+#include "game/KeyTexts.h"
 #include "game/ParvoxEngine.h"
 #include "game/ScrollingLines.h"
 
@@ -19,7 +20,8 @@ InstructionsState::InstructionsState(ParvoxEngine* engine) : EngineState(engine)
 int InstructionsState::populateScreen()
 {
     instructionsSound.play();
-    showScrollingLines(engine, engine->instructionLines, linesX, lastLineStopY);
+    showScrollingLines(engine, withKeysInForce(engine->instructionLines, engine->settings().bindings), linesX,
+                       lastLineStopY);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "game/HighScoresState.h"
 #include "game/InstructionsState.h"
 #include "game/LoseGameState.h"
+#include "game/OptionsState.h"
 #include "game/PausedState.h"
 #include "game/StartupState.h"
 #include "game/WinGameState.h"
@@ -38,10 +39,39 @@ ParvoxEngine::DesktopEnvironment::DesktopEnvironment()
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
 }
 
-ParvoxEngine::ParvoxEngine()
+ParvoxEngine::ParvoxEngine(const LaunchOptions& options) : settingsStore(options.settingsFile)
 {
     // The audio output was opened by the sound mixer, a member built before this body runs.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    m_settings = settingsStore.read();
+    startFullscreen = options.display == LaunchOptions::Display::asSettings
+                          ? m_settings.fullscreen
+                          : options.display == LaunchOptions::Display::fullscreen;
+    applySettings();
+}
+
+void ParvoxEngine::applySettings()
+{
+    sounds.setVolumes(m_settings.musicVolume, m_settings.effectsVolume, m_settings.muted);
+}
+
+void ParvoxEngine::changeSettings(const GameSettings& changed)
+{
+    const bool fullscreenChanged = changed.fullscreen != m_settings.fullscreen;
+    m_settings = changed;
+    applySettings();
+    if (fullscreenChanged && getWindow() != nullptr && isFullscreen() != m_settings.fullscreen) {
+        toggleFullscreen();
+    }
+    settingsStore.write(m_settings, fileReplacer());
+}
+
+void ParvoxEngine::toggleMute()
+{
+    GameSettings changed = m_settings;
+    changed.muted = !changed.muted;
+    changeSettings(changed);
+    requestFullRedraw(); // the options screen shows it
 }
 
 ParvoxEngine::~ParvoxEngine()
@@ -85,6 +115,7 @@ int ParvoxEngine::buildInitialScene()
     m_highScoresState = std::make_shared<HighScoresState>(this);
     m_winGameState = std::make_shared<WinGameState>(this);
     m_loseGameState = std::make_shared<LoseGameState>(this);
+    m_optionsState = std::make_shared<OptionsState>(this);
 
     score = 0;
     makeCurrent(m_startupState);
@@ -100,6 +131,10 @@ int ParvoxEngine::buildInitialScene()
 
 void ParvoxEngine::handleKeyPress(int keyCode)
 {
+    if (keyCode == ActionBindings::standardKey(GameAction::mute) && !isBindingNow()) {
+        toggleMute();
+        return;
+    }
     if (m_currentState) {
         m_currentState->keyDown(keyCode);
     }
@@ -108,6 +143,9 @@ void ParvoxEngine::handleKeyPress(int keyCode)
 
 void ParvoxEngine::handleKeyRepeat(int keyCode)
 {
+    if (keyCode == ActionBindings::standardKey(GameAction::mute) && !isBindingNow()) {
+        return;
+    }
     if (m_currentState) {
         m_currentState->keyRepeat(keyCode);
     }
@@ -125,6 +163,9 @@ void ParvoxEngine::createDisplayWindow(const char* caption)
     BaseEngine::createDisplayWindow(caption);
     if (!window) {
         return;
+    }
+    if (startFullscreen && !isFullscreen()) {
+        toggleFullscreen();
     }
     const SurfaceHandle icon(IMG_Load(windowIconFile));
     if (!icon) {
@@ -204,23 +245,102 @@ bool ParvoxEngine::isInPlay() const
     return m_currentState && (m_currentState == m_runningState || m_currentState == m_pausedState);
 }
 
+bool ParvoxEngine::takesRawKeys() const
+{
+    return m_currentState && (m_currentState == m_highScoresState || m_currentState == m_optionsState);
+}
+
+bool ParvoxEngine::isBindingNow() const
+{
+    return m_currentState && m_currentState == m_optionsState && m_optionsState->isWaitingForKey();
+}
+
+int ParvoxEngine::translateKeyboardKey(int keyCode) const
+{
+    if (isBindingNow()) {
+        return keyCode;
+    }
+    const ActionBindings& bindings = m_settings.bindings;
+    if (!takesRawKeys()) {
+        return bindings.translateKey(keyCode);
+    }
+    // Where the player types, a character stays a character even when it is the mute key.
+    const bool character = keyCode >= ' ' && keyCode < SDLK_DELETE;
+    const int muteKey = ActionBindings::standardKey(GameAction::mute);
+    if (!character && bindings.actionForKey(keyCode) == GameAction::mute) {
+        return muteKey;
+    }
+    return keyCode == muteKey ? 0 : keyCode;
+}
+
+bool ParvoxEngine::isKeyDown(int keyCode) const
+{
+    if (takesRawKeys()) {
+        return BaseEngine::isKeyDown(keyCode);
+    }
+    for (int i = 0; i < gameActionCount; ++i) {
+        const auto action = static_cast<GameAction>(i);
+        if (ActionBindings::standardKey(action) != keyCode) {
+            continue;
+        }
+        // Controllers hold the standard keys of the actions their buttons are bound to.
+        if (controllers.holdsKey(keyCode)) {
+            return true;
+        }
+        for (const int key : m_settings.bindings.keys(action)) {
+            if (key != 0 && isKeyboardKeyDown(key)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return BaseEngine::isKeyDown(keyCode);
+}
+
+bool ParvoxEngine::claimControllerButton(int button)
+{
+    return m_currentState && m_currentState->claimButton(button);
+}
+
+void ParvoxEngine::handleButtonPress(int button, int x, int y)
+{
+    if (m_currentState) {
+        m_currentState->mouseDown(button, x, y);
+    }
+    BaseEngine::handleButtonPress(button, x, y);
+}
+
+void ParvoxEngine::handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp)
+{
+    if (m_currentState) {
+        m_currentState->mouseWheel(dy);
+    }
+    BaseEngine::handleWheel(dx, dy, mouseId, timestamp);
+}
+
 int ParvoxEngine::keyForControllerButton(int button) const
 {
+    if (!isInPlay()) {
+        return menuKeyForButton(button);
+    }
+    const GameAction action = m_settings.bindings.actionForButton(button);
+    return action != GameAction::count && ActionBindings::isPlayAction(action) ? ActionBindings::standardKey(action)
+                                                                              : 0;
+}
+
+// Outside play the buttons keep their meanings: A and Start go on, B deletes an initial or leaves the options,
+// Back quits from the menu or leaves the options.
+int ParvoxEngine::menuKeyForButton(int button) const
+{
+    const bool options = m_currentState && m_currentState == m_optionsState;
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return isInPlay() ? SDLK_SPACE : SDLK_RETURN;
-    case SDL_CONTROLLER_BUTTON_B:
-        if (isInPlay()) {
-            return SDLK_m;
-        }
-        return m_currentState && m_currentState == m_highScoresState ? SDLK_BACKSPACE : 0;
     case SDL_CONTROLLER_BUTTON_START:
-        return isInPlay() ? SDLK_p : SDLK_RETURN;
+        return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B:
+        return options || (m_currentState && m_currentState == m_highScoresState) ? SDLK_BACKSPACE : 0;
     case SDL_CONTROLLER_BUTTON_BACK:
-        if (isInPlay()) {
-            return SDLK_q;
-        }
-        return m_currentState && m_currentState == m_startupState ? SDLK_ESCAPE : 0;
+        return options || (m_currentState && m_currentState == m_startupState) ? SDLK_ESCAPE : 0;
     default:
         return 0;
     }
@@ -331,6 +451,29 @@ void ParvoxEngine::resumeGame()
 {
     makeCurrent(m_runningState);
     thawGameClock();
+}
+
+void ParvoxEngine::goToOptions()
+{
+    const bool fromPause = m_currentState && m_currentState == m_pausedState;
+    makeCurrent(m_optionsState);
+    m_optionsState->open(fromPause);
+    if (fromPause) {
+        // The level's picture stays in the background surface for the return; the options cover it.
+        requestFullRedraw();
+    } else {
+        repaintBackground();
+    }
+}
+
+void ParvoxEngine::leaveOptions()
+{
+    if (m_optionsState->cameFromPause()) {
+        makeCurrent(m_pausedState);
+        requestFullRedraw();
+    } else {
+        goToStartup();
+    }
 }
 
 bool ParvoxEngine::loadSavedGame()

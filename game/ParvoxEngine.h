@@ -8,8 +8,11 @@
 #include "engine/BaseEngine.h"
 #include "game/BackgroundWriter.h"
 #include "game/FileReplacer.h"
+#include "game/GameSettings.h"
 #include "game/HighScoreEntry.h"
 #include "game/HighScoreFile.h"
+#include "game/LaunchOptions.h"
+#include "game/SettingsFile.h"
 #include "game/SoundMixer.h"
 
 class EngineState;
@@ -25,13 +28,15 @@ class PausedState;
 class HighScoresState;
 class WinGameState;
 class LoseGameState;
+class OptionsState;
 
 /// The game: owns one state per screen for the whole run, forwards the engine hooks to the current one
 /// and switches screens through its transitions.
 class ParvoxEngine : public BaseEngine
 {
 public:
-    ParvoxEngine();
+    /// Reads the settings file the options name (the working folder's "settings.txt" by default) and applies it.
+    explicit ParvoxEngine(const LaunchOptions& options = LaunchOptions());
     ~ParvoxEngine() override;
 
     ParvoxEngine(const ParvoxEngine&) = delete;
@@ -54,6 +59,19 @@ public:
     void pauseGame();
     /// Thaws the game clock and returns to the level.
     void resumeGame();
+    /// Shows the options screen over the menu or, with the game clock still frozen, over the pause screen.
+    void goToOptions();
+    /// Returns from the options screen to the screen it was reached from.
+    void leaveOptions();
+
+    /// The settings in force.
+    const GameSettings& settings() const { return m_settings; }
+    /// Puts changed settings in force at once and keeps them in the settings file.
+    void changeSettings(const GameSettings& changed);
+    /// The mute key: silences every sound, or brings back the volumes set; kept like any setting.
+    void toggleMute();
+    /// The settings file this run reads and writes.
+    const SettingsFile& settingsFile() const { return settingsStore; }
 
     /// Loads "SavedGame.txt" from the menu; on success level play becomes current.
     bool loadSavedGame();
@@ -98,6 +116,7 @@ public:
     HighScoresState* highScoresState() const { return m_highScoresState.get(); }
     WinGameState* winGameState() const { return m_winGameState.get(); }
     LoseGameState* loseGameState() const { return m_loseGameState.get(); }
+    OptionsState* optionsState() const { return m_optionsState.get(); }
 
     // Values that cross screens.
     std::vector<std::string> instructionLines; ///< lines of "resources/Instructions.txt"
@@ -134,6 +153,17 @@ public:
     int keyForControllerButton(int button) const override;
     /// A controller unplugged during level play pauses the game as P does.
     void handleControllerRemoved() override;
+    /// The options screen takes the buttons it is waiting for to bind them.
+    bool claimControllerButton(int button) override;
+    /// A key bound to an action stands for that action's standard key, which the screens test for; on the screens
+    /// where the player types or binds keys, keys stand for themselves (the mute key still mutes).
+    int translateKeyboardKey(int keyCode) const override;
+    /// An action's standard key is held while any key or controller button bound to the action is held.
+    bool isKeyDown(int keyCode) const override;
+    /// Passes the press to the current state.
+    void handleButtonPress(int button, int x, int y) override;
+    /// Passes the wheel's turn to the current state.
+    void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp) override;
 
 private:
     /// Puts into the environment what SDL reads from it when it makes the window: the window class the desktop
@@ -146,6 +176,10 @@ private:
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
     bool isInPlay() const;
+    bool takesRawKeys() const;
+    bool isBindingNow() const;
+    int menuKeyForButton(int button) const;
+    void applySettings();
     void decodePicturesAhead();
 
     // Declared before the sound mixer, so it is set while the game still runs on one thread: the mixer starts
@@ -169,7 +203,11 @@ private:
     std::shared_ptr<HighScoresState> m_highScoresState;
     std::shared_ptr<WinGameState> m_winGameState;
     std::shared_ptr<LoseGameState> m_loseGameState;
-    std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the twelve above
+    std::shared_ptr<OptionsState> m_optionsState;
+    std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the states above
     FileFailure highScoreFailure;           ///< why the last added score was not written; empty when it was
     bool picturesAskedAhead = false;        ///< the image cache is decoding, or has decoded, later screens' pictures
+    SettingsFile settingsStore;
+    GameSettings m_settings;
+    bool startFullscreen = false;           ///< as the settings say, unless the command line said otherwise
 };

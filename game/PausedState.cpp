@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int keyP = 'p';
+constexpr int keyO = 'o';
 constexpr int messageX = 350;
 constexpr int messageY = 350;
 constexpr int messageColour = 0xFFF200;
@@ -21,6 +22,8 @@ void PausedState::keyDown(int keyCode)
 {
     if (keyCode == keyP) {
         engine->resumeGame();
+    } else if (keyCode == keyO) {
+        engine->goToOptions();
     }
 }
 

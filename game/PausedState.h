@@ -10,7 +10,7 @@ public:
 
     /// Draws the pause message over the level's own display.
     void drawOverlayText() override;
-    /// P resumes the level; every other key is ignored.
+    /// P resumes the level, O shows the options over it; every other key is ignored.
     void keyDown(int keyCode) override;
     /// Whatever changes on the frozen field while paused (a mine dragged onto a virus) is shown with the whole
     /// field: the viruses keep turning unseen meanwhile.

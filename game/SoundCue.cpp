@@ -49,7 +49,7 @@ SoundCue::~SoundCue()
     release();
 }
 
-void SoundCue::load(SoundMixer& mixer, const char* path)
+void SoundCue::load(SoundMixer& mixer, const char* path, SoundKind kind)
 {
     release();
     if (!mixer.isOpen()) {
@@ -69,7 +69,7 @@ void SoundCue::load(SoundMixer& mixer, const char* path)
         return;
     }
     this->mixer = &mixer;
-    m_channel = mixer.addChannel(this);
+    m_channel = mixer.addChannel(this, kind);
 }
 
 void SoundCue::play()

@@ -8,6 +8,13 @@
 
 class SoundMixer;
 
+/// Which volume a cue follows: the screen and level tunes are music, the sounds of play are effects.
+enum class SoundKind
+{
+    music,
+    effect
+};
+
 /// One WAV sound decoded once and played whole on a mixer channel of its own.
 /// Stopping fades it out over a few milliseconds; starting again waits for that fade, never for the device.
 /// A cue whose file did not load, or that has no audio output, holds no sound and plays nothing.
@@ -24,7 +31,8 @@ public:
     /// Decodes the WAV file at path for the mixer's output and takes a channel of the mixer; a missing or
     /// unreadable file leaves the cue empty. A 16-bit mono file at the output's rate (as the game's are) only has
     /// each sample doubled for the two channels; any other is converted by the mixer.
-    void load(SoundMixer& mixer, const char* path);
+    /// The cue plays at the player's volume for its kind.
+    void load(SoundMixer& mixer, const char* path, SoundKind kind = SoundKind::music);
     /// Starts the sound from its beginning; while it still sounds, it plays once more after it ends.
     void play();
     /// Starts the sound again from its beginning, even while it is still playing (the old one fades out first)

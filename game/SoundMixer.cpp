@@ -34,16 +34,40 @@ SoundMixer::~SoundMixer()
     }
 }
 
-int SoundMixer::addChannel(SoundCue* cue)
+int SoundMixer::addChannel(SoundCue* cue, SoundKind kind)
 {
     if (!open) {
         return -1;
     }
     const int channel = static_cast<int>(cues.size());
     cues.push_back(cue);
+    kinds.push_back(kind);
     Mix_AllocateChannels(static_cast<int>(cues.size()));
-    Mix_Volume(channel, cueVolume);
+    applyVolume(channel);
     return channel;
+}
+
+void SoundMixer::setVolumes(int music, int effects, bool mute)
+{
+    musicPercent = std::clamp(music, 0, 100);
+    effectsPercent = std::clamp(effects, 0, 100);
+    muted = mute;
+    for (int channel = 0; open && channel < static_cast<int>(kinds.size()); ++channel) {
+        applyVolume(channel);
+    }
+}
+
+int SoundMixer::volumeFor(SoundKind kind) const
+{
+    if (muted) {
+        return 0;
+    }
+    return cueVolume * (kind == SoundKind::music ? musicPercent : effectsPercent) / 100;
+}
+
+void SoundMixer::applyVolume(int channel) const
+{
+    Mix_Volume(channel, volumeFor(kinds[static_cast<std::size_t>(channel)]));
 }
 
 void SoundMixer::removeChannel(int channel)

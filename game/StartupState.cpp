@@ -17,7 +17,7 @@ constexpr int white = 0xFFFFFF;
 constexpr int glowMin = 0xC0C0C0;
 constexpr int glowMax = 0xFFFFFF;
 // Why a saved game was not loaded: a line below the last menu row, in the colour of a refusal during play.
-constexpr int noticeY = 700;
+constexpr int noticeY = 730;
 constexpr int noticeColour = 0xff6666;
 
 constexpr int keyEnter = 13;
@@ -26,6 +26,7 @@ constexpr int keyI = 'i';
 constexpr int keyC = 'c';
 constexpr int keyH = 'h';
 constexpr int keyL = 'l';
+constexpr int keyO = 'o';
 
 struct PlacedText
 {
@@ -42,6 +43,9 @@ constexpr PlacedText menuLabels[] = {
     {520, 515, "Load Saved Game"},
     {520, 575, "High Scores"},
     {520, 635, "Exit"},
+    {520, 695, "Options"},
+    // The options key is drawn steady: the glowing keys are the menu's original six.
+    {415, 695, "O"},
 };
 
 constexpr PlacedText glowingKeys[] = {
@@ -84,7 +88,9 @@ int StartupState::populateScreen()
     engine->resizeObjectSlots(static_cast<int>(std::size(glowingKeys)));
     int slot = 0;
     for (const PlacedText& key : glowingKeys) {
-        engine->putObjectAt(slot++, new GlowingTextObject(engine, key.x, key.y, key.text, glowMin, glowMax));
+        // With reduced flashing the keys stay at their brightest instead of glowing.
+        const int dimmest = engine->settings().reduceFlashing ? glowMax : glowMin;
+        engine->putObjectAt(slot++, new GlowingTextObject(engine, key.x, key.y, key.text, dimmest, glowMax));
     }
     engine->setNotifyObjectsOfKeys(false);
     return 0;
@@ -126,6 +132,10 @@ void StartupState::keyDown(int keyCode)
     case keyH:
         closeMenu();
         engine->goToHighScores();
+        break;
+    case keyO:
+        closeMenu();
+        engine->goToOptions();
         break;
     case keyEscape:
         closeMenu();

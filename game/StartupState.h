@@ -17,7 +17,7 @@ public:
     int populateScreen() override;
     /// Draws the banner and the menu labels on black.
     void paintStateBackground() override;
-    /// Enter, I, C, H, L and Esc: the menu actions.
+    /// Enter, I, C, H, L, O and Esc: the menu actions.
     void keyDown(int keyCode) override;
     /// Turns the logos by the elapsed game time and stamps them into the background.
     void update(int currentTime) override;

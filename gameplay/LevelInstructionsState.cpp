@@ -14,6 +14,8 @@ constexpr int titleY = 50;
 constexpr int titleColour = 0xfff200;
 constexpr int titleAlternateColour = 0x000000;
 constexpr int titleFlashPeriod = 250;
+// With reduced flashing the title changes colour once a second, well under three changes a second.
+constexpr int calmTitleFlashPeriod = 1000;
 constexpr int storyColour = 0xffffff;
 // The last line of every screen, "Press ENTER to Start", stands out in the title's yellow.
 constexpr int promptColour = 0xfff200;
@@ -116,16 +118,29 @@ int LevelInstructionsState::populateScreen()
         // Slot 0 holds the title, the lines follow in order.
         engine->resizeObjectSlots(screen.lineCount + 1);
         engine->putObjectAt(0, new FlashingTextObject(engine, titleX, titleY, RunningState::levelNames[levelIndex],
-                                                      titleColour, titleAlternateColour, titleFlashPeriod));
+                                                      titleColour, titleAlternateColour,
+                                                      engine->settings().reduceFlashing ? calmTitleFlashPeriod
+                                                                                        : titleFlashPeriod));
         for (int i = 0; i < screen.lineCount; ++i) {
             const TextLine& line = screen.lines[i];
             const bool prompt = i == screen.lineCount - 1;
-            engine->putObjectAt(i + 1, new SimpleTextObject(engine, line.x, line.y, line.text,
+            engine->putObjectAt(i + 1, new SimpleTextObject(engine, line.x, line.y, prompt ? promptText() : line.text,
                                                             prompt ? promptColour : storyColour));
         }
     }
     engine->setNotifyObjectsOfKeys(false);
     return 0;
+}
+
+std::string LevelInstructionsState::promptText() const
+{
+    const ActionBindings& bindings = engine->settings().bindings;
+    const TextLine& prompt = levelScreens[levelIndex].lines[levelScreens[levelIndex].lineCount - 1];
+    // The key the prompt names, as the player has set it.
+    if (bindings.keys(GameAction::enter) == ActionBindings().keys(GameAction::enter)) {
+        return prompt.text;
+    }
+    return "Press " + bindings.screenKeys(GameAction::enter) + " to Start";
 }
 
 void LevelInstructionsState::paintStateBackground()

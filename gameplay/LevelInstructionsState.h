@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "display/ImageRef.h"
 #include "game/EngineState.h"
 #include "game/SoundCue.h"
@@ -28,6 +30,8 @@ public:
 
 private:
     bool hasLevel() const { return levelIndex >= 0 && levelIndex < levelCount; }
+    /// The last line, "Press ENTER to Start", naming the key that starts the level now.
+    std::string promptText() const;
 
     int levelIndex = 0;
     ImageRef levelBackground;

@@ -54,10 +54,10 @@ RunningState::RunningState(ParvoxEngine* engine)
       thrustShip(
           std::make_unique<Ship>(this, engine, thrustShipImage, shipStartX, shipStartY, true, 0, false, true, false))
 {
-    missileSound.load(engine->soundMixer(), missileSoundFile);
-    popSound.load(engine->soundMixer(), popSoundFile);
-    explosionSound.load(engine->soundMixer(), explosionSoundFile);
-    mineDropSound.load(engine->soundMixer(), mineDropSoundFile);
+    missileSound.load(engine->soundMixer(), missileSoundFile, SoundKind::effect);
+    popSound.load(engine->soundMixer(), popSoundFile, SoundKind::effect);
+    explosionSound.load(engine->soundMixer(), explosionSoundFile, SoundKind::effect);
+    mineDropSound.load(engine->soundMixer(), mineDropSoundFile, SoundKind::effect);
 }
 
 RunningState::~RunningState()

@@ -6,6 +6,7 @@
 
 #include "game/HighScoresState.h"
 #include "game/LoseGameState.h"
+#include "game/OptionsState.h"
 #include "game/PausedState.h"
 #include "game/StartupState.h"
 #include "gameplay/LevelInstructionsState.h"
@@ -238,6 +239,62 @@ TEST_F(ControllerButtonsTest, InitialsEnteredWithTheController)
     finishScoreSave();
     EXPECT_EQ(current(), static_cast<EngineState*>(engine->startupState()));
     EXPECT_EQ(readFile("HighScores.txt"), "CA 300\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControllerButtonsTest, AReboundButtonFiresInPlayAndTheOldOneNoLonger)
+{
+    GameSettings changed = engine->settings();
+    ASSERT_TRUE(changed.bindings.bindButton(GameAction::fire, 0, SDL_CONTROLLER_BUTTON_X));
+    engine->changeSettings(changed);
+    EXPECT_EQ(engine->keyForControllerButton(SDL_CONTROLLER_BUTTON_A), SDLK_RETURN) << "the menu's A is still Enter";
+    startLevel();
+    const RunningState& running = *engine->runningState();
+    controller->press(SDL_CONTROLLER_BUTTON_A);
+    pump();
+    for (int tick = 2010; tick <= 2300; tick += 10) {
+        iterateAt(tick);
+    }
+    controller->release(SDL_CONTROLLER_BUTTON_A);
+    pump();
+    EXPECT_EQ(running.getLiveMissiles().size() + running.getDeadMissiles().size(), 0u);
+    controller->press(SDL_CONTROLLER_BUTTON_X);
+    pump();
+    EXPECT_TRUE(engine->isKeyDown(SDLK_SPACE));
+    iterateAt(2310);
+    EXPECT_EQ(running.getLiveMissiles().size() + running.getDeadMissiles().size(), 1u);
+    controller->release(SDL_CONTROLLER_BUTTON_X);
+    pump();
+    EXPECT_FALSE(engine->isKeyDown(SDLK_SPACE));
+}
+
+TEST_F(ControllerButtonsTest, TheOptionsScreenIsDrivenByTheControllerAndBindsItsButtons)
+{
+    pressKey('o');
+    ASSERT_EQ(current(), static_cast<EngineState*>(engine->optionsState()));
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(engine->optionsState()->chosen(), static_cast<int>(OptionsState::effectsLine));
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(engine->settings().effectsVolume, 0) << "A changes the line as Enter does";
+
+    // The second button place of "lay a mine": down to its line, right to its third column.
+    while (engine->optionsState()->chosen() < OptionsState::firstActionLine + static_cast<int>(GameAction::layMine)) {
+        tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    }
+    tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(engine->optionsState()->column(), 3);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(engine->optionsState()->isWaitingForButton());
+    tap(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(engine->settings().bindings.buttons(GameAction::layMine)[1], SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(current(), static_cast<EngineState*>(engine->optionsState()));
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(current(), static_cast<EngineState*>(engine->startupState()));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using ControlsStateTest = GameTest;
 
-TEST_F(ControlsStateTest, ShowsTheBannerAndTheKeyListOnBlack)
+TEST_F(ControlsStateTest, ShowsTheBannerAndTheKeysInForceOnBlack)
 {
     startGame();
     pressKey('c');
@@ -16,14 +16,17 @@ TEST_F(ControlsStateTest, ShowsTheBannerAndTheKeyListOnBlack)
 
     const ImageRef banner = ImageManager::loadImagebyURL("images/CVBanner.png", true);
     EXPECT_EQ(backgroundColour(200, 20), banner.getPixelColour(200, 20));
-    // Each listed line leaves white pixels in its row; the gaps between rows stay black.
-    const int rows[] = {200, 250, 300, 350, 400, 450, 600};
-    for (int y : rows) {
-        SCOPED_TRACE(y);
-        EXPECT_GT(countColour(false, 0xFFFFFF, 100, y, 1024, y + 36), 30);
+    // Twelve actions and the fullscreen line: the keys in yellow on the left, what they do in white beside them.
+    for (int row = 0; row < 13; ++row) {
+        SCOPED_TRACE(row);
+        const int y = 220 + 34 * row;
+        EXPECT_GT(countColour(false, 0xFFF200, 60, y, 470, y + 30), 20);
+        EXPECT_GT(countColour(false, 0xFFFFFF, 470, y, 850, y + 30), 20);
     }
-    EXPECT_EQ(countColour(false, 0, 0, 500, 1024, 590), 1024 * 90);
-    EXPECT_EQ(countColour(false, 0, 0, 660, 1024, 768), 1024 * 108);
+    // The prompt, and black between the list and it and below it.
+    EXPECT_GT(countColour(false, 0xFFFFFF, 100, 680, 1024, 716), 30);
+    EXPECT_EQ(countColour(false, 0, 0, 665, 1024, 678), 1024 * 13);
+    EXPECT_EQ(countColour(false, 0, 0, 730, 1024, 768), 1024 * 38);
 }
 
 TEST_F(ControlsStateTest, IgnoresEveryKeyButEnter)

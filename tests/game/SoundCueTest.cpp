@@ -17,60 +17,11 @@
 
 #include "game/SoundCue.h"
 #include "game/SoundMixer.h"
+#include "support/SoundTestSupport.h"
 
 namespace {
 
 constexpr int sampleRate = 22050;
-
-void writeLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-/// A 16-bit mono WAV of sampleCount samples given by sample(i), at sampleRate unless another rate is given.
-void writeWav(const std::string& path, int sampleCount, const std::function<std::int16_t(int)>& sample,
-              int rate = sampleRate)
-{
-    std::ofstream out(path, std::ios::binary);
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(sampleCount) * 2;
-    out.write("RIFF", 4);
-    writeLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    writeLittleEndian(out, 16, 4);
-    writeLittleEndian(out, 1, 2); // PCM
-    writeLittleEndian(out, 1, 2); // mono
-    writeLittleEndian(out, static_cast<std::uint32_t>(rate), 4);
-    writeLittleEndian(out, static_cast<std::uint32_t>(rate) * 2, 4);
-    writeLittleEndian(out, 2, 2);
-    writeLittleEndian(out, 16, 2);
-    out.write("data", 4);
-    writeLittleEndian(out, dataBytes, 4);
-    for (int i = 0; i < sampleCount; ++i) {
-        writeLittleEndian(out, static_cast<std::uint16_t>(sample(i)), 2);
-    }
-}
-
-/// Everything the mixer hands to the output, captured on the audio thread.
-struct OutputCapture
-{
-    std::mutex lock;
-    std::vector<Sint16> samples;
-
-    static void collect(void* self, Uint8* stream, int length)
-    {
-        auto* capture = static_cast<OutputCapture*>(self);
-        const auto* data = reinterpret_cast<const Sint16*>(stream);
-        std::lock_guard<std::mutex> guard(capture->lock);
-        capture->samples.insert(capture->samples.end(), data, data + length / 2);
-    }
-    std::vector<Sint16> taken()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return samples;
-    }
-};
 
 class SoundCueTest : public ::testing::Test
 {

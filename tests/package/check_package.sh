@@ -145,7 +145,8 @@ play_once() {
   shift
   # A background job of a script starts with SIGINT ignored: give the game the default back.
   # Every step execs the next, so the job's process is the game itself.
-  (cd "$work" && exec "${runner[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" \
+  (cd "$work" && exec "${runner[@]}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    XDG_CONFIG_HOME="$work/config home" "$@" \
     env --default-signal=INT "$launcher" >"$work/out" 2>"$work/err") &
   local pid=$!
   sleep 4
@@ -181,6 +182,10 @@ for item in images resources "Cornerstone Regular.ttf"; do
   [ -e "$player/$item" ] || fail "$item links nowhere"
 done
 cmp -s "$work/scores.before" "$player/HighScores.txt" || fail "the high-score table was changed"
+# The settings folder is made, private; playing without changing a setting writes no settings file.
+[ -d "$work/config home/parvox" ] || fail "the launcher made no settings folder"
+[ "$(stat -c %a "$work/config home/parvox")" = 700 ] || fail "the settings folder is not private"
+[ ! -e "$work/config home/parvox/settings.txt" ] || fail "a settings file was written without a change"
 
 # The same folder made read-only: its links are right, so the game starts. Root writes anywhere,
 # so as root the game runs as nobody, who may only read it.

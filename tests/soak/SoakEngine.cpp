@@ -9,6 +9,7 @@
 #include "game/HighScoresState.h"
 #include "game/InstructionsState.h"
 #include "game/LoseGameState.h"
+#include "game/OptionsState.h"
 #include "game/PausedState.h"
 #include "game/StartupState.h"
 #include "game/WinGameState.h"
@@ -46,6 +47,7 @@ const char* currentScreenName(const ParvoxEngine& engine)
         {engine.highScoresState(), "high scores"},
         {engine.winGameState(), "win screen"},
         {engine.loseGameState(), "lose screen"},
+        {engine.optionsState(), "options"},
     };
     for (const auto& screen : screens) {
         if (screen.state == current) {
@@ -133,7 +135,7 @@ void SoakEngine::checkGame()
     checkPauseClock();
     if (currentState() == runningState()) {
         checkLevelPlay();
-    } else if (currentState() != pausedState()) {
+    } else if (!isPausedLevel()) {
         checkFieldCleared();
     }
     for (const ZoomState* zoom : {static_cast<const ZoomState*>(zoomInFirstState()),
@@ -202,9 +204,16 @@ void SoakEngine::checkFieldCleared()
     }
 }
 
+// The options reached from the pause screen keep the level paused behind them.
+bool SoakEngine::isPausedLevel() const
+{
+    return currentState() == pausedState() ||
+           (currentState() == optionsState() && optionsState()->cameFromPause());
+}
+
 void SoakEngine::checkPauseClock()
 {
-    const bool paused = currentState() == pausedState();
+    const bool paused = isPausedLevel();
     if (paused != isGameClockFrozen()) {
         fail(paused ? "the game clock runs during the pause" : "the game clock is frozen outside the pause");
     }

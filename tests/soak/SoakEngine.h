@@ -45,6 +45,7 @@ private:
     void checkFinishedSave();
     void checkGame();
     void checkLevelPlay();
+    bool isPausedLevel() const;
     void checkFieldCleared();
     void checkPauseClock();
     bool isInObjectList(const DisplayableObject* object) const;

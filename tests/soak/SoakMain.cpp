@@ -26,7 +26,7 @@ constexpr int watchdogSeconds = 30;
 constexpr const char* fontFile = "Cornerstone Regular.ttf";
 constexpr const char* allScreens[] = {"start-up menu", "instructions", "controls",   "high scores",
                                       "first zoom-in", "level introduction", "level play", "pause",
-                                      "zoom-in",       "zoom-out",  "win screen", "lose screen"};
+                                      "zoom-in",       "zoom-out",  "win screen", "lose screen", "options"};
 
 /// A temporary working folder with the game's pictures, sounds and font linked from the run folder; the game
 /// writes its high scores and saved game here. Removed, and the old working folder restored, at the end.

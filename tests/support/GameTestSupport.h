@@ -19,6 +19,8 @@
 class ClockedParvoxEngine : public ParvoxEngine
 {
 public:
+    using ParvoxEngine::ParvoxEngine;
+
     /// Runs one main-loop iteration (without the event pump) with the tick set to tick.
     void iterateAt(int tick)
     {
@@ -91,10 +93,11 @@ protected:
         folder.reset();
     }
 
-    /// Creates and initialises the engine (set-up reads the files now in the folder); the game starts at tick 1000.
-    ClockedParvoxEngine& startGame()
+    /// Creates and initialises the engine (set-up reads the files now in the folder, the settings file among them);
+    /// the game starts at tick 1000.
+    ClockedParvoxEngine& startGame(const LaunchOptions& options = LaunchOptions())
     {
-        engine = std::make_unique<ClockedParvoxEngine>();
+        engine = std::make_unique<ClockedParvoxEngine>(options);
         engine->setTick(firstTick);
         EXPECT_EQ(engine->initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36), 0);
         return *engine;

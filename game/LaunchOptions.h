@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+/// What the command line asks of one run of the game.
+struct LaunchOptions
+{
+    enum class Display
+    {
+        asSettings, ///< fullscreen or a window as the settings say
+        fullscreen, ///< --fullscreen
+        windowed    ///< --windowed
+    };
+
+    std::string settingsFile = "settings.txt"; ///< --settings FILE; the working folder's "settings.txt" otherwise
+    Display display = Display::asSettings;
+
+    /// Reads the options after the program's name. False, with why in error, for an option it does not know or
+    /// one that lacks its value.
+    bool parse(int argc, const char* const* argv, std::string& error);
+};
