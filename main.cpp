@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     // The browser's file system starts with every permission masked off, so the files the game replaces would
     // come out unreadable; a desktop's usual mask instead.
     umask(022);
-    auto engine = std::make_unique<ParvoxEngine>();
+    auto engine = std::make_unique<ParvoxEngine>(options);
     const int started =
         engine->initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize);
     if (started != 0)

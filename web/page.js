@@ -16,7 +16,7 @@
   // /saves and copied back and forth, so the pictures never go into that storage.
   const gameFolder = '/data';
   const keptFolder = '/saves';
-  const playerFiles = ['SavedGame.txt', 'HighScores.txt'];
+  const playerFiles = ['SavedGame.txt', 'HighScores.txt', 'settings.txt'];
   const keptStamps = {};
 
   function fileStamp(fs, path) {

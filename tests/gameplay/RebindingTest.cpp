@@ -107,6 +107,7 @@ TEST_F(RebindingTest, TheHighScoreScreenTypesTheLettersThatActionsUse)
     pressKey('a');
     pressKey('b');
     pressKey(13);
+    finishScoreSave();
     ASSERT_FALSE(engine->highScores.empty());
     EXPECT_EQ(engine->highScores.front().initials.substr(0, 2), "AB");
 }
