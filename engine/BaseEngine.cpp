@@ -328,12 +328,14 @@ std::vector<SDL_Rect> BaseEngine::redrawPieces() const
     return inside;
 }
 
+// The full redraw is asked for first: the clip filter lets a drawing through only inside the redraw pending, and
+// an area redraw the last screen asked for may still wait for the display's next refresh.
 void BaseEngine::repaintBackground()
 {
+    requestFullRedraw();
     backgroundPtr->beginDrawing();
     paintBackgroundSurface();
     backgroundPtr->endDrawing();
-    requestFullRedraw();
 }
 
 void BaseEngine::freezeGameClock()

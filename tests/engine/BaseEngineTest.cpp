@@ -491,6 +491,29 @@ TEST_F(BaseEngineTest, RepaintBackgroundPaintsThroughTheHookAndAsksForAFullRedra
     EXPECT_EQ(countPixels(*blue.backgroundSurface(), opaque | 0x0000FFu), windowWidth * windowHeight);
 }
 
+// A screen can change while the last screen's area redraw still waits for the next refresh (the loop steps more
+// often than the display refreshes): the new screen's background is drawn whole, not just inside that area.
+TEST_F(BaseEngineTest, RepaintBackgroundDrawsTheWholeScreenWhileAnAreaRedrawIsPending)
+{
+    struct PaintingEngine : OpenEngine
+    {
+        void paintBackgroundSurface() override
+        {
+            fillBackgroundSurface(0);
+            // Through the surface's filter, as a screen's pictures and texts are drawn.
+            backgroundSurface()->fillRectangleArea(0, 0, enginetest::windowWidth - 1, enginetest::windowHeight - 1, 0x00FF00);
+        }
+    } painter;
+    ASSERT_EQ(painter.initialise("painter", windowWidth, windowHeight, nullptr, 0), 0);
+    painter.refreshScreen();
+    painter.requestAreaRedraw(10, 10, 20, 20);
+    ASSERT_FALSE(painter.isFullRedrawPending());
+
+    painter.repaintBackground();
+    EXPECT_TRUE(painter.isFullRedrawPending());
+    EXPECT_EQ(countPixels(*painter.backgroundSurface(), opaque | 0x00FF00u), windowWidth * windowHeight);
+}
+
 TEST(BaseEngineShutdown, FontsAreReleasedBeforeTheObjectsAreDeleted)
 {
     const std::string font = enginetest::findTestFont();
