@@ -125,6 +125,11 @@ public:
     /// Whether the main loop sleeps between steps when there is nothing to do (on by default).
     void setWaitWhenIdle(bool on) { waitWhenIdle = on; }
     void setDisplayMakers(const DisplayMakers& makers) { displayMakers = makers; }
+    /// Whether each picture waits for the screen's refresh where the renderer can (on by default); off, the loop
+    /// paces its pictures by the display's refresh rate itself. Before initialise it chooses how the renderer is
+    /// made; afterwards it changes the renderer and the loop's clock at once.
+    void setWaitForScreen(bool on);
+    bool waitsForScreen() const { return waitForScreen; }
     /// Replaces the clock that says when the window shows a picture; initialise picks one for the renderer.
     void setDisplayClock(std::unique_ptr<DisplayClock> clock);
     const DisplayClock* getDisplayClock() const { return displayClock.get(); }
@@ -306,6 +311,7 @@ private:
     void refreshWhenDue();
     void stepWhenDue();
     void chooseDisplayClock();
+    Uint32 screenWaitFlag() const;
     double blendAt(double moment) const;
     void handleWindowEvent(const SDL_WindowEvent& windowEvent);
     static bool isFullscreenKey(const SDL_KeyboardEvent& key);
@@ -325,6 +331,7 @@ private:
     bool softwareRenderer = false; ///< the renderer draws into the window's own memory, which keeps each picture
     SDL_Point presentedSize{0, 0}; ///< the renderer's output size at the last present; 0 before the first
     std::unique_ptr<DisplayClock> displayClock;
+    bool waitForScreen = true;     ///< the renderer is asked to wait for the screen's refresh
     double nextRefresh = -1.0;     ///< the refresh the next picture is for; below 0 until the loop first looks
     double shownMoment = -1.0;     ///< the moment the last refresh showed, one step before that refresh
     unsigned stepCount = 0;

@@ -47,7 +47,7 @@ void BaseEngine::createDisplayWindow(const char* caption)
     fitWindowInsideFrame(usable);
 
     // Where the renderer can wait for the screen, each present lands on a refresh of its own.
-    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
     if (renderer)
         avoidProcessorOpenGl();
     if (!renderer)
@@ -83,11 +83,11 @@ void BaseEngine::avoidProcessorOpenGl()
     renderer.reset();
     // Without this SDL would hand the software renderer's picture to OpenGL again to show it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC));
+    renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE | screenWaitFlag()));
     if (renderer)
         std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", rasteriser.c_str());
     else
-        renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+        renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
 }
 
 // The software renderer may say it waits for the screen, but it only copies into the window's memory when asked;
@@ -106,6 +106,23 @@ void BaseEngine::chooseDisplayClock()
         displayClock = std::make_unique<VsyncDisplayClock>(rate);
     else
         displayClock = std::make_unique<PacedDisplayClock>(rate);
+}
+
+Uint32 BaseEngine::screenWaitFlag() const
+{
+    return waitForScreen ? SDL_RENDERER_PRESENTVSYNC : 0;
+}
+
+// The renderer is told at once where it can change its mind, and the loop's clock follows: waiting for the screen
+// where the renderer now does, pacing itself by the refresh rate everywhere else.
+void BaseEngine::setWaitForScreen(bool on)
+{
+    waitForScreen = on;
+    if (!renderer)
+        return;
+    SDL_RenderSetVSync(renderer.get(), on ? 1 : 0);
+    chooseDisplayClock();
+    nextRefresh = -1.0;
 }
 
 // Once the window manager has put a frame round the window, the frame must fit the usable area too.

@@ -14,12 +14,13 @@ struct GameSettings
     bool muted = false;
     bool reduceFlashing = false;    ///< the flashing title and the glowing texts stay steady or change slowly
     bool fullscreen = false;        ///< the game starts fullscreen
+    bool vsync = true;              ///< pictures wait for the screen's refresh where the renderer can; else paced
     ActionBindings bindings;
 
     bool operator==(const GameSettings& other) const
     {
         return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && muted == other.muted &&
-               reduceFlashing == other.reduceFlashing && fullscreen == other.fullscreen &&
+               reduceFlashing == other.reduceFlashing && fullscreen == other.fullscreen && vsync == other.vsync &&
                bindings == other.bindings;
     }
     bool operator!=(const GameSettings& other) const { return !(*this == other); }

@@ -29,7 +29,7 @@ constexpr const char* helpText = "Arrows choose and change, ENTER changes, ESC o
 constexpr const char* headingText = "Keys: two an action; controller buttons in play (DELETE clears a second)";
 
 constexpr const char* lineLabels[OptionsState::firstActionLine] = {
-    "Music volume", "Effects volume", "Mute", "Reduce flashing", "Start in fullscreen"};
+    "Music volume", "Effects volume", "Mute", "Reduce flashing", "Start in fullscreen", "Wait for the screen (vsync)"};
 
 std::string switchText(bool on)
 {
@@ -173,6 +173,9 @@ void OptionsState::changeValue(int by)
         break;
     case fullscreenLine:
         changed.fullscreen = !changed.fullscreen;
+        break;
+    case vsyncLine:
+        changed.vsync = !changed.vsync;
         break;
     default:
         return;
@@ -321,6 +324,8 @@ std::string OptionsState::valueText(int line, int column) const
         return switchText(settings.reduceFlashing);
     case fullscreenLine:
         return switchText(settings.fullscreen);
+    case vsyncLine:
+        return switchText(settings.vsync);
     default:
         break;
     }

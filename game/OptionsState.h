@@ -23,6 +23,7 @@ public:
         muteLine,
         flashingLine,
         fullscreenLine,
+        vsyncLine,
         firstActionLine
     };
     static constexpr int resetLine = firstActionLine + gameActionCount;

@@ -48,6 +48,7 @@ ParvoxEngine::ParvoxEngine(const LaunchOptions& options) : settingsStore(options
                           ? m_settings.fullscreen
                           : options.display == LaunchOptions::Display::fullscreen;
     applySettings();
+    setWaitForScreen(m_settings.vsync);
 }
 
 void ParvoxEngine::applySettings()
@@ -58,8 +59,12 @@ void ParvoxEngine::applySettings()
 void ParvoxEngine::changeSettings(const GameSettings& changed)
 {
     const bool fullscreenChanged = changed.fullscreen != m_settings.fullscreen;
+    const bool vsyncChanged = changed.vsync != m_settings.vsync;
     m_settings = changed;
     applySettings();
+    if (vsyncChanged) {
+        setWaitForScreen(m_settings.vsync);
+    }
     if (fullscreenChanged && getWindow() != nullptr && isFullscreen() != m_settings.fullscreen) {
         toggleFullscreen();
     }

@@ -18,6 +18,7 @@ constexpr const char* effectsVolumeName = "effects_volume";
 constexpr const char* muteName = "mute";
 constexpr const char* reduceFlashingName = "reduce_flashing";
 constexpr const char* fullscreenName = "fullscreen";
+constexpr const char* vsyncName = "vsync";
 constexpr const char* keyPrefix = "key_";
 constexpr const char* buttonPrefix = "button_";
 constexpr const char* noButtonName = "none";
@@ -163,6 +164,7 @@ std::vector<std::pair<std::string, std::string>> settingLines(const GameSettings
         {muteName, switchText(settings.muted)},
         {reduceFlashingName, switchText(settings.reduceFlashing)},
         {fullscreenName, switchText(settings.fullscreen)},
+        {vsyncName, switchText(settings.vsync)},
     };
     for (int i = 0; i < gameActionCount; ++i) {
         const auto action = static_cast<GameAction>(i);
@@ -258,7 +260,7 @@ void SettingsFile::applyLines(GameSettings& settings)
         const std::string name = trimmed(content.substr(0, equals));
         const std::string value = trimmed(content.substr(equals + 1));
         const bool known = name == musicVolumeName || name == effectsVolumeName || name == muteName ||
-                           name == reduceFlashingName || name == fullscreenName || isKeyLine(name) ||
+                           name == reduceFlashingName || name == fullscreenName || name == vsyncName || isKeyLine(name) ||
                            isButtonLine(name);
         if (!known) {
             report(line, i + 1, "unknown setting");
@@ -281,6 +283,8 @@ void SettingsFile::applyLines(GameSettings& settings)
             good = parseSwitch(value, settings.reduceFlashing);
         } else if (name == fullscreenName) {
             good = parseSwitch(value, settings.fullscreen);
+        } else if (name == vsyncName) {
+            good = parseSwitch(value, settings.vsync);
         } else {
             // Keys and buttons are checked against each other once every line is read.
             ActionBindings::Keys keys{};

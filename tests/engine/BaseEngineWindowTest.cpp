@@ -640,4 +640,33 @@ TEST(BaseEngineQuietLoop, AnEventWakesTheSleepingLoop)
     EXPECT_EQ(engine.keysHeard, 1);
     EXPECT_TRUE(engine.steps.empty()) << "the loop slept through the key until the step was due";
 }
+// The renderer is asked to wait for the screen unless the game says otherwise before it starts; the clock follows.
+Uint32 flagsAskedOfTheRenderer = 0;
+
+TEST(BaseEngineScreenWait, TheRendererIsAskedToWaitForTheScreenOnlyWhenTheGameWants)
+{
+    BaseEngine::DisplayMakers recording;
+    recording.renderer = [](SDL_Window* window, int index, Uint32 flags) {
+        flagsAskedOfTheRenderer = flags;
+        return SDL_CreateRenderer(window, index, flags);
+    };
+    for (const bool wait : {true, false})
+    {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        flagsAskedOfTheRenderer = 0xFFFFFFFFu;
+        BaseEngine engine;
+        engine.setDisplayMakers(recording);
+        engine.setWaitForScreen(wait);
+        ASSERT_EQ(engine.initialise("wait", enginetest::windowWidth, enginetest::windowHeight, nullptr, 0), 0);
+        ASSERT_NE(flagsAskedOfTheRenderer, 0xFFFFFFFFu);
+        EXPECT_EQ((flagsAskedOfTheRenderer & SDL_RENDERER_PRESENTVSYNC) != 0, wait);
+        EXPECT_EQ(engine.waitsForScreen(), wait);
+        // The software renderer of the test drivers never waits, so the loop paces itself either way.
+        EXPECT_NE(dynamic_cast<const PacedDisplayClock*>(engine.getDisplayClock()), nullptr);
+        engine.setWaitForScreen(!wait);
+        EXPECT_EQ(engine.waitsForScreen(), !wait);
+        EXPECT_NE(dynamic_cast<const PacedDisplayClock*>(engine.getDisplayClock()), nullptr);
+    }
+}
+
 } // namespace

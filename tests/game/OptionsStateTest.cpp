@@ -279,6 +279,25 @@ TEST_F(OptionsStateTest, TheSettingsOrTheCommandLineStartTheGameFullscreen)
     EXPECT_TRUE(engine->isFullscreen());
 }
 
+// Whether pictures wait for the screen: the file's choice holds from the start, and the options line changes it
+// at once and keeps it.
+TEST_F(OptionsStateTest, TheVsyncLineDecidesWhetherPicturesWaitForTheScreen)
+{
+    writeFile("settings.txt", "vsync = no\n");
+    startGame();
+    EXPECT_FALSE(engine->waitsForScreen());
+
+    pressKey('o');
+    chooseLine(OptionsState::vsyncLine);
+    pressKey(SDLK_RETURN);
+    EXPECT_TRUE(engine->settings().vsync);
+    EXPECT_TRUE(engine->waitsForScreen());
+    EXPECT_NE(readFile("settings.txt").find("vsync = yes"), std::string::npos) << readFile("settings.txt");
+    engine.reset();
+    startGame();
+    EXPECT_TRUE(engine->waitsForScreen()) << "the next run keeps it";
+}
+
 TEST_F(OptionsStateTest, TheControlsScreenShowsTheKeysInForce)
 {
     startGame();

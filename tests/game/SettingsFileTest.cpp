@@ -52,6 +52,7 @@ GameSettings everySettingChanged()
     settings.muted = true;
     settings.reduceFlashing = true;
     settings.fullscreen = true;
+    settings.vsync = false;
     EXPECT_TRUE(settings.bindings.bindKey(GameAction::fire, 0, 'f'));
     EXPECT_TRUE(settings.bindings.bindKey(GameAction::fire, 1, SDLK_RCTRL));
     EXPECT_TRUE(settings.bindings.bindKey(GameAction::turnLeft, 0, 'a'));
@@ -139,7 +140,8 @@ const DamagedFile damagedFiles[] = {
      [](GameSettings& s) { s.effectsVolume = 30; }, 2},
     {"VolumeOutOfRange", text("music_volume = 120\neffects_volume = -10\nreduce_flashing = yes\n"),
      [](GameSettings& s) { s.reduceFlashing = true; }, 2},
-    {"BadSwitch", text("mute = maybe\nfullscreen = yes\n"), [](GameSettings& s) { s.fullscreen = true; }, 1},
+    {"BadSwitch", text("mute = maybe\nfullscreen = yes\nvsync = sometimes\n"),
+     [](GameSettings& s) { s.fullscreen = true; }, 2},
     {"UnknownNames", text("volume = 50\nkey_jump = J\nbutton_quit = a\nmute = yes\n"),
      [](GameSettings& s) { s.muted = true; }, 3},
     {"Duplicates", text("mute = yes\nmute = no\nkey_fire = F\nkey_fire = G\n"),
