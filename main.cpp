@@ -8,8 +8,10 @@
 #include <SDL.h>
 
 #include "display/ImageManager.h"
+#include "game/LanguageChoice.h"
 #include "game/LaunchOptions.h"
 #include "game/ParvoxEngine.h"
+#include "game/SettingsFile.h"
 
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>
@@ -31,10 +33,13 @@ int main(int argc, char** argv)
     LaunchOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE)\n", error.c_str());
+        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER)\n", error.c_str());
         return 2;
     }
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // The language is chosen while this is the program's only thread: gettext reads the environment, and the
+    // environment must not change once the sound thread runs.
+    LanguageChoice::apply(SettingsFile(options.settingsFile).read(true).language, options.catalogueFolder);
 
     char caption[128];
     std::snprintf(caption, sizeof caption, "%s : Size %d x %d", captionText, gameWindowWidth, gameWindowHeight);

@@ -33,6 +33,13 @@ foreach(pair "Cornerstone Regular.ttf|${PARVOX_FONT_SOURCE}" "Cornerstone Regula
     message(STATUS \"Linking: \${link} -> \${target}\")")
 endforeach()
 
+# The translations go where gettext looks for them; the launcher names the folder, relative to its prefix.
+set(PARVOX_LOCALE_DIR "${CMAKE_INSTALL_LOCALEDIR}")
+foreach(language IN LISTS PARVOX_LANGUAGES)
+  install(FILES "${PARVOX_RUN_DIR}/locale/${language}/LC_MESSAGES/parvox.mo"
+    DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES")
+endforeach()
+
 set(PARVOX_BIN_TO_PREFIX "..")
 configure_file("${CMAKE_SOURCE_DIR}/packaging/parvox.in" "${CMAKE_BINARY_DIR}/packaging/parvox" @ONLY)
 install(PROGRAMS "${CMAKE_BINARY_DIR}/packaging/parvox" DESTINATION "${PARVOX_LAUNCHER_DIR}")

@@ -25,7 +25,7 @@ SDL_Surface* FontEntry::textMask(const std::string& text)
         masks.clear();
     // The letters' colour does not matter: only which pixels are set is read.
     const SDL_Color anyColour{255, 255, 255, 0};
-    SurfaceHandle rendered(TTF_RenderText_Solid(font.get(), text.c_str(), anyColour));
+    SurfaceHandle rendered(TTF_RenderUTF8_Solid(font.get(), text.c_str(), anyColour));
     SDL_Surface* mask = rendered.get();
     masks.emplace(text, std::move(rendered));
     return mask;

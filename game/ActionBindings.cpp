@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/KeySlots.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -20,23 +21,23 @@ struct ActionInfo
 
 // In GameAction's order. The standard keys are the game's own keys; the defaults bind each action to its own key.
 constexpr ActionInfo actionInfo[gameActionCount] = {
-    {"turn_left", "Turn left", SDLK_LEFT, ActionBindings::noButton, true},
-    {"turn_right", "Turn right", SDLK_RIGHT, ActionBindings::noButton, true},
-    {"thrust", "Thrust", SDLK_UP, ActionBindings::noButton, true},
-    {"fire", "Fire a missile", SDLK_SPACE, SDL_CONTROLLER_BUTTON_A, true},
-    {"lay_mine", "Lay a mine", SDLK_m, SDL_CONTROLLER_BUTTON_B, true},
-    {"pause", "Pause and resume", SDLK_p, SDL_CONTROLLER_BUTTON_START, true},
-    {"save", "Save the game", SDLK_s, ActionBindings::noButton, true},
-    {"load", "Load the saved game", SDLK_l, ActionBindings::noButton, true},
-    {"give_up", "Give up", SDLK_q, SDL_CONTROLLER_BUTTON_BACK, true},
-    {"next_level", "Skip to the next level", SDLK_n, ActionBindings::noButton, true},
-    {"enter", "Start, go on", SDLK_RETURN, ActionBindings::noButton, false},
-    {"instructions", "Instructions", SDLK_i, ActionBindings::noButton, false},
-    {"controls", "Controls", SDLK_c, ActionBindings::noButton, false},
-    {"high_scores", "High scores", SDLK_h, ActionBindings::noButton, false},
-    {"options", "Options", SDLK_o, ActionBindings::noButton, false},
-    {"quit", "Quit the game", SDLK_ESCAPE, ActionBindings::noButton, false},
-    {"mute", "Mute and unmute", SDLK_F9, ActionBindings::noButton, false},
+    {"turn_left", N_("Turn left"), SDLK_LEFT, ActionBindings::noButton, true},
+    {"turn_right", N_("Turn right"), SDLK_RIGHT, ActionBindings::noButton, true},
+    {"thrust", N_("Thrust"), SDLK_UP, ActionBindings::noButton, true},
+    {"fire", N_("Fire a missile"), SDLK_SPACE, SDL_CONTROLLER_BUTTON_A, true},
+    {"lay_mine", N_("Lay a mine"), SDLK_m, SDL_CONTROLLER_BUTTON_B, true},
+    {"pause", N_("Pause and resume"), SDLK_p, SDL_CONTROLLER_BUTTON_START, true},
+    {"save", N_("Save the game"), SDLK_s, ActionBindings::noButton, true},
+    {"load", N_("Load the saved game"), SDLK_l, ActionBindings::noButton, true},
+    {"give_up", N_("Give up"), SDLK_q, SDL_CONTROLLER_BUTTON_BACK, true},
+    {"next_level", N_("Skip to the next level"), SDLK_n, ActionBindings::noButton, true},
+    {"enter", N_("Start, go on"), SDLK_RETURN, ActionBindings::noButton, false},
+    {"instructions", N_("Instructions"), SDLK_i, ActionBindings::noButton, false},
+    {"controls", N_("Controls"), SDLK_c, ActionBindings::noButton, false},
+    {"high_scores", N_("High scores"), SDLK_h, ActionBindings::noButton, false},
+    {"options", N_("Options"), SDLK_o, ActionBindings::noButton, false},
+    {"quit", N_("Quit the game"), SDLK_ESCAPE, ActionBindings::noButton, false},
+    {"mute", N_("Mute and unmute"), SDLK_F9, ActionBindings::noButton, false},
 };
 
 struct NamedKey
@@ -48,9 +49,9 @@ struct NamedKey
 
 // Keys whose codes are characters but whose names are words.
 constexpr NamedKey namedKeys[] = {
-    {SDLK_RETURN, "Enter", "ENTER"},         {SDLK_ESCAPE, "Esc", "ESC"},
-    {SDLK_SPACE, "Space", "SPACE"},          {SDLK_TAB, "Tab", "TAB"},
-    {SDLK_BACKSPACE, "Backspace", "BACKSPACE"}, {SDLK_DELETE, "Delete", "DELETE"},
+    {SDLK_RETURN, "Enter", N_("ENTER")},         {SDLK_ESCAPE, "Esc", N_("ESC")},
+    {SDLK_SPACE, "Space", N_("SPACE")},          {SDLK_TAB, "Tab", N_("TAB")},
+    {SDLK_BACKSPACE, "Backspace", N_("BACKSPACE")}, {SDLK_DELETE, "Delete", N_("DELETE")},
 };
 
 const ActionInfo& info(GameAction action)
@@ -162,7 +163,7 @@ const char* ActionBindings::settingName(GameAction action)
 
 const char* ActionBindings::label(GameAction action)
 {
-    return info(action).label;
+    return tr(info(action).label);
 }
 
 bool ActionBindings::isPlayAction(GameAction action)
@@ -293,18 +294,18 @@ std::string ActionBindings::screenKeyName(int key)
 {
     for (const NamedKey& named : namedKeys) {
         if (named.key == key) {
-            return named.screenName;
+            return tr(named.screenName);
         }
     }
     switch (key) {
     case SDLK_LEFT:
-        return "LEFT ARROW";
+        return tr("LEFT ARROW");
     case SDLK_RIGHT:
-        return "RIGHT ARROW";
+        return tr("RIGHT ARROW");
     case SDLK_UP:
-        return "UP ARROW";
+        return tr("UP ARROW");
     case SDLK_DOWN:
-        return "DOWN ARROW";
+        return tr("DOWN ARROW");
     default:
         return upperCase(keyName(key));
     }
@@ -333,7 +334,7 @@ std::string ActionBindings::screenKeys(GameAction action) const
     const Keys& keys = boundKeys[static_cast<std::size_t>(index(action))];
     std::string text = screenKeyName(keys[0]);
     if (keys[1] != 0) {
-        text += " or " + screenKeyName(keys[1]);
+        text = fillIn(tr("{first} or {second}"), {{"first", text}, {"second", screenKeyName(keys[1])}});
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ std::string buttonsText(const ActionBindings& bindings, GameAction action)
     std::string text;
     for (int button : bindings.buttons(action)) {
         if (button != ActionBindings::noButton) {
-            text += (text.empty() ? "" : " or ") + ActionBindings::buttonName(button);
+            text = text.empty() ? ActionBindings::buttonName(button)
+                                : fillIn(tr("{first} or {second}"),
+                                         {{"first", text}, {"second", ActionBindings::buttonName(button)}});
         }
     }
     return text;
@@ -58,7 +61,7 @@ void ControlsState::paintStateBackground()
                           ? engine->getFontCache().fontFor(engine->defaultFont()->getFileName(), listFontSize)
                           : nullptr;
     const ActionBindings& bindings = engine->settings().bindings;
-    background->drawTextString(buttonsX, headingY, "Controller", grey, font);
+    background->drawTextString(buttonsX, headingY, tr("Controller"), grey, font);
     int y = firstLineY;
     for (const GameAction action : listedActions) {
         background->drawTextString(keysX, y, bindings.screenKeys(action).c_str(), yellow, font);
@@ -69,9 +72,10 @@ void ControlsState::paintStateBackground()
         }
         y += lineHeight;
     }
-    background->drawTextString(keysX, y, "F11 or ALT+ENTER", yellow, font);
-    background->drawTextString(labelX, y, "Fullscreen or a window", white, font);
-    const std::string prompt = "Press " + bindings.screenKeys(GameAction::enter) + " to return to Start";
+    background->drawTextString(keysX, y, tr("F11 or ALT+ENTER"), yellow, font);
+    background->drawTextString(labelX, y, tr("Fullscreen or a window"), white, font);
+    const std::string prompt =
+        fillIn(tr("Press {keys} to return to Start"), {{"keys", bindings.screenKeys(GameAction::enter)}});
     background->drawTextString(promptX, promptY, prompt.c_str(), white);
 }
 

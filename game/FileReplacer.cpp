@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "game/FileDescriptor.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ std::string shortReason(int error)
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return "disk full";
+        return tr("disk full");
     case EROFS:
-        return "read-only disk";
+        return tr("read-only disk");
     case EACCES:
     case EPERM:
-        return "folder not writable";
+        return tr("folder not writable");
     default:
-        return "write failed";
+        return tr("write failed");
     }
 }
 
@@ -169,17 +170,17 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
     struct stat status;
     const bool exists = ::stat(target.c_str(), &status) == 0;
     if (exists && S_ISDIR(status.st_mode)) {
-        return refuse(failure, "it is a folder", target + " is a folder, not a file");
+        return refuse(failure, tr("it is a folder"), target + " is a folder, not a file");
     }
     if (exists && !S_ISREG(status.st_mode)) {
-        return refuse(failure, "not a regular file", target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
     }
     const int fileRefusal = exists ? writeRefusal(target, status) : 0;
     if (fileRefusal == EROFS) {
         return fail(failure, EROFS, "cannot write " + target);
     }
     if (fileRefusal != 0) {
-        return refuse(failure, "the file is read-only", target + " is read-only: the player may not write it");
+        return refuse(failure, tr("the file is read-only"), target + " is read-only: the player may not write it");
     }
     struct stat folderStatus;
     const std::string folder = folderOf(target);
@@ -193,7 +194,8 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
     if (exists && (!folderWritable || failure.reason == shortReason(EACCES))) {
         // The folder is shut but the file is open to the player (a score table shared from a protected folder):
         // the way the file was always written.
-        std::cerr << "The folder of " << target << " cannot be written: the file is rewritten in place"
+        std::cerr << fillIn(tr("The folder of {file} cannot be written: the file is rewritten in place"),
+                            {{"file", target}})
                   << std::endl;
         return rewriteInPlace(target, text, failure);
     }
@@ -245,7 +247,7 @@ bool FileReplacer::rewriteInPlace(const std::string& target, const std::string& 
     }
     struct stat status;
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return refuse(failure, "not a regular file", target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
     }
     // Written over the old text and cut to length after, rather than cut first: a write that fails half-way
     // leaves more of the old file.

@@ -9,6 +9,7 @@
 
 #include "game/FileDescriptor.h"
 #include "game/FileReplacer.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ bool isControl(char c)
 std::string refusalFor(const struct stat& status)
 {
     if (S_ISDIR(status.st_mode)) {
-        return "it is a folder";
+        return tr("it is a folder");
     }
     if (!S_ISREG(status.st_mode)) {
-        return "not a regular file";
+        return tr("not a regular file");
     }
     return "";
 }
@@ -51,18 +52,18 @@ GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std
         if (errno == ENOENT) {
             return GameFileRead::missing;
         }
-        return refuse(failure, "cannot read file", fileName + ": " + std::strerror(errno));
+        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
     }
     struct stat status;
     if (::fstat(file.get(), &status) != 0) {
-        return refuse(failure, "cannot read file", fileName + ": " + std::strerror(errno));
+        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
     }
     const std::string notAFile = refusalFor(status);
     if (!notAFile.empty()) {
         return refuse(failure, notAFile, fileName + " is not a regular file");
     }
     if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        return refuse(failure, "file too large",
+        return refuse(failure, tr("file too large"),
                       fileName + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
                           std::to_string(maxBytes) + " any such file needs");
     }
@@ -74,7 +75,7 @@ GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std
             continue;
         }
         if (count < 0) {
-            return refuse(failure, "cannot read file", fileName + ": " + std::strerror(errno));
+            return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
         }
         if (count == 0) {
             return GameFileRead::read;
@@ -82,7 +83,7 @@ GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std
         text.append(buffer, static_cast<std::size_t>(count));
     }
     text.clear();
-    return refuse(failure, "file too large", fileName + " grew past " + std::to_string(maxBytes) + " bytes");
+    return refuse(failure, tr("file too large"), fileName + " grew past " + std::to_string(maxBytes) + " bytes");
 }
 
 std::string quoteForMessage(const std::string& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/ActionBindings.h"
 
 /// Everything the player can set on the Options screen and keep between runs. The defaults are the game as it
@@ -15,13 +17,14 @@ struct GameSettings
     bool reduceFlashing = false;    ///< the flashing title and the glowing texts stay steady or change slowly
     bool fullscreen = false;        ///< the game starts fullscreen
     bool vsync = true;              ///< pictures wait for the screen's refresh where the renderer can; else paced
+    std::string language;           ///< a language code ("fr"), or empty for the desktop's language
     ActionBindings bindings;
 
     bool operator==(const GameSettings& other) const
     {
         return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume && muted == other.muted &&
                reduceFlashing == other.reduceFlashing && fullscreen == other.fullscreen && vsync == other.vsync &&
-               bindings == other.bindings;
+               language == other.language && bindings == other.bindings;
     }
     bool operator!=(const GameSettings& other) const { return !(*this == other); }
 };

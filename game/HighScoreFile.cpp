@@ -15,6 +15,7 @@
 #include "game/FileDescriptor.h"
 #include "game/FileReplacer.h"
 #include "game/GameFileReader.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ bool parseScore(const std::string& text, std::uint32_t& score)
 
 void reportSkippedLine(const std::string& fileName, int line, const std::string& why)
 {
-    std::cerr << "Error in high score file " << fileName << " line " << line << ": " << why
-              << "; the line is skipped" << std::endl;
+    std::cerr << fillIn(tr("Error in high score file {file} line {number}: {why}; the line is skipped"),
+                        {{"file", fileName}, {"number", std::to_string(line)}, {"why", why}})
+              << std::endl;
 }
 
 bool isScore(const Word& word)
@@ -102,18 +104,21 @@ std::size_t readEntry(const std::string& fileName, const std::vector<Word>& word
     const bool scoreFollows = at + 1 < words.size() &&
                               (words[at + 1].line == initials.line || isScore(words[at + 1]));
     if (!scoreFollows) {
-        reportSkippedLine(fileName, initials.line, "no score after \"" + quoteForMessage(initials.text) + "\"");
+        reportSkippedLine(fileName, initials.line,
+                          fillIn(tr("no score after \"{initials}\""), {{"initials", quoteForMessage(initials.text)}}));
         return at + 1;
     }
     const Word& scoreWord = words[at + 1];
     HighScoreEntry entry{initials.text, 0};
     if (!parseScore(scoreWord.text, entry.score)) {
-        reportSkippedLine(fileName, scoreWord.line, "\"" + quoteForMessage(scoreWord.text) + "\" is not a score");
+        reportSkippedLine(fileName, scoreWord.line,
+                          fillIn(tr("\"{word}\" is not a score"), {{"word", quoteForMessage(scoreWord.text)}}));
         return firstOnNextLine(words, at + 1);
     }
     if (holdsControlCharacter(initials.text)) {
         reportSkippedLine(fileName, initials.line,
-                          "the initials \"" + quoteForMessage(initials.text) + "\" hold a control character");
+                          fillIn(tr("the initials \"{initials}\" hold a control character"),
+                                 {{"initials", quoteForMessage(initials.text)}}));
         return firstOnNextLine(words, at + 1);
     }
     table.push_back(entry);
@@ -171,8 +176,9 @@ std::vector<HighScoreEntry> readHighScoreFile(const std::string& fileName)
     FileFailure failure;
     const GameFileRead outcome = readGameFile(fileName, maxHighScoreFileBytes, text, failure);
     if (outcome == GameFileRead::refused) {
-        std::cerr << "Error Can't read high score file " << fileName << ": " << failure.reason << " ("
-                  << failure.details << ")" << std::endl;
+        std::cerr << fillIn(tr("Error Can't read high score file {file}: {why} ({details})"),
+                            {{"file", fileName}, {"why", failure.reason}, {"details", failure.details}})
+                  << std::endl;
     }
     if (outcome != GameFileRead::read) {
         return table;
@@ -218,7 +224,7 @@ bool addToHighScoreFile(const std::string& fileName, const HighScoreEntry& entry
     addition.table = readHighScoreFile(fileName);
     addition.row = insertHighScore(addition.table, entry);
     if (lock.isBusy()) {
-        failure.reason = "score table busy";
+        failure.reason = tr("score table busy");
         failure.details = "another copy of the game kept the score table locked for more than " +
                           std::to_string(addition.lockPatience.count()) + " ms";
         return false;

@@ -11,6 +11,7 @@
 #include "engine/PixelSurface.h"
 #include "game/HighScoreFile.h"
 #include "game/ParvoxEngine.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void drawText(PixelSurface* surface, int x, int y, const std::string& text, int 
 int textWidth(TTF_Font* font, const std::string& text)
 {
     int width = 0;
-    return TTF_SizeText(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
+    return TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
 }
 
 /// text as it fits in width pixels of the font: whole, or cut with a mark at its end.
@@ -60,7 +61,13 @@ std::string fittedTo(const FontEntry* font, const std::string& text, int width)
     }
     std::string cut = text;
     while (!cut.empty() && textWidth(font->getTTFFont(), cut + cutMark) > width) {
-        cut.pop_back();
+        // A whole letter at a time: the bytes that continue a UTF-8 letter go with it.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
+            cut.pop_back();
+        }
+        if (!cut.empty()) {
+            cut.pop_back();
+        }
     }
     return cut + cutMark;
 }
@@ -100,8 +107,8 @@ void HighScoresState::paintStateBackground()
     bannerImage = ImageManager::loadImagebyURL("images/CVBanner.png", true);
     PixelSurface* background = engine->backgroundSurface();
     bannerImage.drawImageArea(background, 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
-    drawText(background, initialsX, headingY, "INITIALS", white);
-    drawText(background, scoreX, headingY, "SCORE", white);
+    drawText(background, initialsX, headingY, tr("INITIALS"), white);
+    drawText(background, scoreX, headingY, tr("SCORE"), white);
 
     const auto& table = engine->highScores;
     std::size_t next = 0;
@@ -115,7 +122,8 @@ void HighScoresState::paintStateBackground()
             entryRowY = y;
             drawInitialsField();
             drawText(background, scoreX, y, std::to_string(pendingScore), highlight);
-            drawText(background, footerX, footerY, "Enter initials then press ENTER", white);
+            drawText(background, footerX, footerY,
+                     fillIn(tr("Enter initials then press {keys}"), {{"keys", tr("ENTER")}}), white);
             offered = true;
         } else if (next < table.size()) {
             drawText(background, initialsX, y, fittedTo(engine->defaultFont(), table[next].initials, initialsWidth),
@@ -128,7 +136,8 @@ void HighScoresState::paintStateBackground()
         drawText(background, footerX, outcomeY, outcome, highlight);
     }
     if (!offered) {
-        drawText(background, footerX, footerY, "Press ENTER to return to Start", white);
+        drawText(background, footerX, footerY, fillIn(tr("Press {keys} to return to Start"), {{"keys", tr("ENTER")}}),
+                 white);
     }
 }
 
@@ -153,7 +162,7 @@ void HighScoresState::drawCursorUnderLetter()
         return;
     }
     int offset = 0;
-    if (cursor > 0 && TTF_SizeText(font->getTTFFont(), typedInitials.substr(0, cursor).c_str(), &offset, nullptr) != 0) {
+    if (cursor > 0 && TTF_SizeUTF8(font->getTTFFont(), typedInitials.substr(0, cursor).c_str(), &offset, nullptr) != 0) {
         return;
     }
     drawText(engine->backgroundSurface(), initialsX + offset, entryRowY, cursorMark, highlight);
@@ -286,7 +295,7 @@ void HighScoresState::startSavingInitials()
     PixelSurface* background = engine->backgroundSurface();
     background->beginDrawing();
     background->fillRectangleArea(0, footerY, engine->windowWidth() - 1, footerY + fieldHeight, 0);
-    drawText(background, footerX, footerY, "Saving score", white);
+    drawText(background, footerX, footerY, tr("Saving score"), white);
     background->endDrawing();
     engine->requestFullRedraw();
 }
@@ -309,7 +318,8 @@ void HighScoresState::finishSavingInitials(bool written, const FileFailure& fail
         return;
     }
     // The player is told, on the table as it now is, before Enter takes them back to the menu.
-    showOutcome(row == noRow ? "Your score no longer makes the table" : "Score not saved: " + failure.reason);
+    showOutcome(row == noRow ? std::string(tr("Your score no longer makes the table"))
+                             : fillIn(tr("Score not saved: {why}"), {{"why", failure.reason}}));
 }
 
 void HighScoresState::showOutcome(const std::string& line)

@@ -13,6 +13,11 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
         } else if (option == "--settings") {
             error = "--settings needs the settings file's name";
             return false;
+        } else if (option == "--locale-dir" && i + 1 < argc) {
+            catalogueFolder = argv[++i];
+        } else if (option == "--locale-dir") {
+            error = "--locale-dir needs a folder";
+            return false;
         } else {
             error = "unknown option '" + option + "'";
             return false;

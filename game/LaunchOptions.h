@@ -14,6 +14,9 @@ struct LaunchOptions
 
     std::string settingsFile = "settings.txt"; ///< --settings FILE; the working folder's "settings.txt" otherwise
     Display display = Display::asSettings;
+    /// --locale-dir FOLDER: where the translations are ("<language>/LC_MESSAGES/parvox.mo"); the working
+    /// folder's "locale" otherwise, as a build's run folder has it.
+    std::string catalogueFolder = "locale";
 
     /// Reads the options after the program's name. False, with why in error, for an option it does not know or
     /// one that lacks its value.

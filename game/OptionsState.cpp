@@ -7,7 +7,10 @@
 #include "display/ImageManager.h"
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
+#include "game/LanguageChoice.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -25,15 +28,45 @@ constexpr int columnXs[OptionsState::columnCount] = {380, 560, 740, 870};
 constexpr int valueX = columnXs[0];
 constexpr int messageY = 690;
 constexpr int helpY = 725;
-constexpr const char* helpText = "Arrows choose and change, ENTER changes, ESC or BACKSPACE goes back";
-constexpr const char* headingText = "Keys: two an action; controller buttons in play (DELETE clears a second)";
+constexpr const char* helpText = N_("Arrows choose and change, ENTER changes, ESC or BACKSPACE goes back");
+constexpr const char* headingText = N_("Keys: two an action; controller buttons in play (DELETE clears a second)");
 
 constexpr const char* lineLabels[OptionsState::firstActionLine] = {
-    "Music volume", "Effects volume", "Mute", "Reduce flashing", "Start in fullscreen", "Wait for the screen (vsync)"};
+    N_("Music volume"),        N_("Effects volume"),
+    N_("Mute"),                N_("Reduce flashing"),
+    N_("Start in fullscreen"), N_("Wait for the screen (vsync)"),
+    N_("Language")};
 
 std::string switchText(bool on)
 {
-    return on ? "yes" : "no";
+    return on ? tr("yes") : tr("no");
+}
+
+/// The language setting after code, one step up or down the list: the desktop's, then each language the game
+/// speaks, and round again.
+std::string steppedLanguage(const std::string& code, int by)
+{
+    const auto& languages = LanguageChoice::languages();
+    const int choices = static_cast<int>(languages.size()) + 1; // the desktop's first
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(languages.size()); ++i) {
+        if (code == languages[static_cast<std::size_t>(i)].code) {
+            at = i + 1;
+        }
+    }
+    const int next = ((at + by) % choices + choices) % choices;
+    return next == 0 ? std::string() : languages[static_cast<std::size_t>(next - 1)].code;
+}
+
+/// A language setting as the Options screen shows it: the language's own name, or the desktop's.
+std::string languageText(const std::string& code)
+{
+    for (const LanguageChoice::Language& language : LanguageChoice::languages()) {
+        if (code == language.code) {
+            return language.name;
+        }
+    }
+    return tr("as the desktop");
 }
 
 /// Volume changed by one step up or down, wrapping round from 100% to 0% and back for Enter's sake.
@@ -177,6 +210,12 @@ void OptionsState::changeValue(int by)
     case vsyncLine:
         changed.vsync = !changed.vsync;
         break;
+    case languageLine:
+        // The language is chosen as the game starts, before anything else runs.
+        changed.language = steppedLanguage(changed.language, step);
+        note = tr("The language changes from the next start");
+        noteRefuses = false;
+        break;
     default:
         return;
     }
@@ -195,13 +234,14 @@ void OptionsState::activate()
         GameSettings changed = engine->settings();
         changed.bindings.resetToDefaults();
         change(changed);
-        note = "Keys and buttons are back to their defaults";
+        note = tr("Keys and buttons are back to their defaults");
+        noteRefuses = false;
     } else if (isActionLine(chosenLine)) {
         waiting = true;
-        note = isWaitingForKey() ? std::string("Press the new key for ") + ActionBindings::label(actionOf(chosenLine)) +
-                                       " (ESC gives up)"
-                                 : std::string("Press the controller button for ") +
-                                       ActionBindings::label(actionOf(chosenLine)) + " (ESC gives up)";
+        note = fillIn(isWaitingForKey() ? tr("Press the new key for {action} (ESC gives up)")
+                                        : tr("Press the controller button for {action} (ESC gives up)"),
+                      {{"action", ActionBindings::label(actionOf(chosenLine))}});
+        noteRefuses = false;
         engine->requestFullRedraw();
     } else {
         changeValue(0);
@@ -219,8 +259,9 @@ void OptionsState::bindKey(int key)
     const GameAction action = actionOf(chosenLine);
     GameSettings changed = engine->settings();
     if (!changed.bindings.bindKey(action, chosenColumn, key)) {
-        note = ActionBindings::isBindableKey(key) ? "That key is another action's only key: bind it a second one first"
-                                                  : "That key cannot be bound";
+        note = ActionBindings::isBindableKey(key) ? tr("That key is another action's only key: bind it a second one first")
+                                                  : tr("That key cannot be bound");
+        noteRefuses = true;
         return;
     }
     change(changed);
@@ -239,7 +280,8 @@ bool OptionsState::claimButton(int button)
     }
     GameSettings changed = engine->settings();
     if (!changed.bindings.bindButton(actionOf(chosenLine), chosenColumn - ActionBindings::keysPerAction, button)) {
-        note = "That button is another action's only button: bind it a second one first";
+        note = tr("That button is another action's only button: bind it a second one first");
+        noteRefuses = true;
         return true;
     }
     change(changed);
@@ -326,6 +368,8 @@ std::string OptionsState::valueText(int line, int column) const
         return switchText(settings.fullscreen);
     case vsyncLine:
         return switchText(settings.vsync);
+    case languageLine:
+        return languageText(settings.language);
     default:
         break;
     }
@@ -344,16 +388,18 @@ std::string OptionsState::valueText(int line, int column) const
     return button != ActionBindings::noButton ? ActionBindings::buttonName(button) : "-";
 }
 
+std::string OptionsState::labelText(int line)
+{
+    return line < firstActionLine ? tr(lineLabels[line])
+           : isActionLine(line)   ? ActionBindings::label(actionOf(line))
+           : line == resetLine    ? tr("Reset keys and buttons to defaults")
+                                  : tr("Back");
+}
+
 std::string OptionsState::lineText(int line) const
 {
     std::string text;
-    if (line < firstActionLine) {
-        text = lineLabels[line];
-    } else if (isActionLine(line)) {
-        text = ActionBindings::label(actionOf(line));
-    } else {
-        text = line == resetLine ? "Reset keys and buttons to defaults" : "Back";
-    }
+    text = labelText(line);
     for (int column = 0; column < columnsOf(line); ++column) {
         const std::string value = valueText(line, column);
         if (!value.empty()) {
@@ -368,10 +414,7 @@ void OptionsState::drawLine(int line, int row, FontEntry* font) const
     PixelSurface* surface = engine->foregroundSurface();
     const int y = lineY(row);
     const bool chosenHere = line == chosenLine;
-    std::string label = line < firstActionLine ? lineLabels[line]
-                        : isActionLine(line)   ? ActionBindings::label(actionOf(line))
-                        : line == resetLine    ? "Reset keys and buttons to defaults"
-                                               : "Back";
+    const std::string label = labelText(line);
     surface->drawTextString(labelX, y, label.c_str(), chosenHere ? yellow : white, font);
     if (!isActionLine(line)) {
         const std::string value = valueText(line, 0);
@@ -393,17 +436,19 @@ void OptionsState::drawOverlayText()
     PixelSurface* surface = engine->foregroundSurface();
     surface->fillSurfaceRect(nullptr, 0);
     bannerImage.drawImageArea(surface, 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
-    surface->drawTextString(titleX, titleY, "OPTIONS", yellow);
+    const std::string title = tr("OPTIONS");
+    surface->drawTextString(TextLayout::placeLike(engine, titleX, "OPTIONS", title, TextLayout::Keep::centre), titleY,
+                            title.c_str(), yellow);
     FontEntry* font = engine->defaultFont() != nullptr
                           ? engine->getFontCache().fontFor(engine->defaultFont()->getFileName(), listFontSize)
                           : nullptr;
     for (int row = 0; row < visibleLines && firstVisible + row < lineCount; ++row) {
         drawLine(firstVisible + row, row, font);
     }
-    const bool refusal = note.rfind("That ", 0) == 0;
-    const std::string& shown = note.empty() && isActionLine(chosenLine) ? std::string(headingText) : note;
-    surface->drawTextString(labelX, messageY, shown.c_str(), refusal ? refusalColour : yellow, font);
-    surface->drawTextString(labelX, helpY, helpText, white, font);
+    const std::string shown = note.empty() && isActionLine(chosenLine) ? std::string(tr(headingText)) : note;
+    surface->drawTextString(labelX, messageY, shown.c_str(), noteRefuses && !note.empty() ? refusalColour : yellow,
+                            font);
+    surface->drawTextString(labelX, helpY, tr(helpText), white, font);
 }
 
 void OptionsState::postUpdate()

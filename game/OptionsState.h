@@ -24,6 +24,7 @@ public:
         flashingLine,
         fullscreenLine,
         vsyncLine,
+        languageLine,
         firstActionLine
     };
     static constexpr int resetLine = firstActionLine + gameActionCount;
@@ -84,6 +85,8 @@ private:
     void leave();
     void change(const GameSettings& changed);
     std::string valueText(int line, int column) const;
+    /// The line's label in the language in force.
+    static std::string labelText(int line);
     void drawLine(int line, int row, FontEntry* font) const;
 
     ImageRef bannerImage;
@@ -95,4 +98,5 @@ private:
     int firstVisible = 0;
     bool waiting = false;
     std::string note;
+    bool noteRefuses = false; ///< the note says why a key or button was not bound
 };

@@ -8,6 +8,8 @@
 
 #include "game/FileReplacer.h"
 #include "game/HighScoreFile.h"
+#include "game/LanguageChoice.h"
+#include "game/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -17,10 +19,12 @@ constexpr const char* winGameFileName = "resources/WinGame.txt";
 constexpr const char* loseGameFileName = "resources/LoseGame.txt";
 constexpr const char* highScoreFileName = "HighScores.txt";
 
-/// Appends every line of the file to lines; prints message and returns true when it cannot be read.
-bool readTextLines(const char* fileName, const char* message, std::vector<std::string>& lines)
+/// Appends every line of the file, in the player's language where the game has it, to lines; prints message and
+/// returns true when it cannot be read.
+bool readTextLines(const char* englishFileName, const char* message, std::vector<std::string>& lines)
 {
     std::error_code ignored;
+    const std::string fileName = LanguageChoice::localisedFile(englishFileName);
     std::ifstream file(fileName);
     // A folder in the file's place opens, but holds no lines to read.
     if (!file || std::filesystem::is_directory(fileName, ignored)) {
@@ -42,17 +46,17 @@ bool readTextLines(const char* fileName, const char* message, std::vector<std::s
 
 bool ParvoxEngine::readInstructionsText()
 {
-    return readTextLines(instructionsFileName, "Error Can't open instructions file", instructionLines);
+    return readTextLines(instructionsFileName, tr("Error Can't open instructions file"), instructionLines);
 }
 
 bool ParvoxEngine::readWinGameText()
 {
-    return readTextLines(winGameFileName, "Error Can't open win game text file", winGameLines);
+    return readTextLines(winGameFileName, tr("Error Can't open win game text file"), winGameLines);
 }
 
 bool ParvoxEngine::readLoseGameText()
 {
-    return readTextLines(loseGameFileName, "Error Can't open lose game text file", loseGameLines);
+    return readTextLines(loseGameFileName, tr("Error Can't open lose game text file"), loseGameLines);
 }
 
 void ParvoxEngine::readHighScores()
@@ -83,7 +87,8 @@ int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool w
 {
     highScoreFailure = written ? FileFailure() : failure;
     if (!written) {
-        std::cerr << "Error Can't write high score file " << highScoreFileName << ": " << failure.details
+        std::cerr << fillIn(tr("Error Can't write high score file {file}: {why}"),
+                            {{"file", highScoreFileName}, {"why", failure.details}})
                   << std::endl;
     }
     highScores = addition.table;
@@ -96,8 +101,9 @@ void ParvoxEngine::removeStaleTemporaryFiles() const
     for (const char* fileName : {highScoreFileName, RunningState::savedGameFileName}) {
         const int removed = FileReplacer::removeStaleTemporaryFiles(fileName, now);
         if (removed > 0) {
-            std::cout << "Removed " << removed << " temporary file(s) an interrupted write of " << fileName
-                      << " left behind" << std::endl;
+            std::cout << fillIn(tr("Removed {count} temporary file(s) an interrupted write of {file} left behind"),
+                                {{"count", std::to_string(removed)}, {"file", fileName}})
+                      << std::endl;
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -15,7 +17,11 @@ constexpr int messageColour = 0xFFF200;
 
 void PausedState::drawOverlayText()
 {
-    engine->foregroundSurface()->drawTextString(messageX, messageY, "*** PAUSED ***", messageColour);
+    const char* english = "*** PAUSED ***";
+    const std::string shown = tr("*** PAUSED ***");
+    engine->foregroundSurface()->drawTextString(
+        TextLayout::placeLike(engine, messageX, english, shown, TextLayout::Keep::centre), messageY, shown.c_str(),
+        messageColour);
 }
 
 void PausedState::keyDown(int keyCode)

@@ -41,7 +41,7 @@ void PlayerNotice::draw(BaseEngine* engine, int y, int now) const
     int width = 0;
     int height = 0;
     if (font == nullptr || font->getTTFFont() == nullptr ||
-        TTF_SizeText(font->getTTFFont(), shownText.c_str(), &width, &height) != 0) {
+        TTF_SizeUTF8(font->getTTFFont(), shownText.c_str(), &width, &height) != 0) {
         return;
     }
     const int x = width < engine->windowWidth() ? (engine->windowWidth() - width) / 2 : 0;

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "game/FileReplacer.h"
+#include "game/LanguageChoice.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ constexpr const char* muteName = "mute";
 constexpr const char* reduceFlashingName = "reduce_flashing";
 constexpr const char* fullscreenName = "fullscreen";
 constexpr const char* vsyncName = "vsync";
+constexpr const char* languageName = "language";
+constexpr const char* desktopLanguage = "desktop";
 constexpr const char* keyPrefix = "key_";
 constexpr const char* buttonPrefix = "button_";
 constexpr const char* noButtonName = "none";
@@ -67,6 +71,22 @@ bool parseSwitch(const std::string& text, bool& on)
     if (lower == "no" || lower == "off" || lower == "false") {
         on = false;
         return true;
+    }
+    return false;
+}
+
+/// "desktop", or a language the game speaks.
+bool parseLanguage(const std::string& text, std::string& language)
+{
+    if (text == desktopLanguage) {
+        language.clear();
+        return true;
+    }
+    for (const LanguageChoice::Language& known : LanguageChoice::languages()) {
+        if (text == known.code) {
+            language = text;
+            return true;
+        }
     }
     return false;
 }
@@ -165,6 +185,7 @@ std::vector<std::pair<std::string, std::string>> settingLines(const GameSettings
         {reduceFlashingName, switchText(settings.reduceFlashing)},
         {fullscreenName, switchText(settings.fullscreen)},
         {vsyncName, switchText(settings.vsync)},
+        {languageName, settings.language.empty() ? desktopLanguage : settings.language},
     };
     for (int i = 0; i < gameActionCount; ++i) {
         const auto action = static_cast<GameAction>(i);
@@ -185,8 +206,9 @@ std::vector<std::pair<std::string, std::string>> settingLines(const GameSettings
 
 } // namespace
 
-GameSettings SettingsFile::read()
+GameSettings SettingsFile::read(bool quiet)
 {
+    quietRead = quiet;
     lines.clear();
     foundProblems.clear();
     writable = true;
@@ -206,22 +228,24 @@ void SettingsFile::readLines()
     }
     const auto problem = [this](const std::string& why) {
         writable = false;
-        foundProblems.push_back(filePath + ": " + why + "; using the default settings");
-        std::cerr << foundProblems.back() << std::endl;
+        foundProblems.push_back(fillIn(tr("{file}: {why}; using the default settings"), {{"file", filePath}, {"why", why}}));
+        if (!quietRead) {
+            std::cerr << foundProblems.back() << std::endl;
+        }
     };
     if (status.type() != std::filesystem::file_type::regular) {
-        problem("not a file");
+        problem(tr("not a file"));
         return;
     }
     const std::uintmax_t size = std::filesystem::file_size(filePath, error);
     if (error || size > largestFile) {
-        problem(error ? "cannot be read" : "too large to be a settings file");
+        problem(error ? tr("cannot be read") : tr("too large to be a settings file"));
         return;
     }
     std::ifstream file(filePath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!file && !file.eof()) {
-        problem("cannot be read");
+        problem(tr("cannot be read"));
         return;
     }
     std::stringstream stream(text);
@@ -238,9 +262,11 @@ void SettingsFile::readLines()
 void SettingsFile::report(const Line& line, std::size_t number, const std::string& why)
 {
     std::string shown = line.text.size() > 60 ? line.text.substr(0, 60) + "..." : line.text;
-    foundProblems.push_back(filePath + " line " + std::to_string(number) + ": " + why + " (\"" + shown +
-                            "\"); the default stays");
-    std::cerr << foundProblems.back() << std::endl;
+    foundProblems.push_back(fillIn(tr("{file} line {number}: {why} (\"{line}\"); the default stays"),
+                                   {{"file", filePath}, {"number", std::to_string(number)}, {"why", why}, {"line", shown}}));
+    if (!quietRead) {
+        std::cerr << foundProblems.back() << std::endl;
+    }
 }
 
 void SettingsFile::applyLines(GameSettings& settings)
@@ -254,20 +280,20 @@ void SettingsFile::applyLines(GameSettings& settings)
         }
         const std::size_t equals = content.find('=');
         if (equals == std::string::npos) {
-            report(line, i + 1, "not a \"name = value\" line");
+            report(line, i + 1, tr("not a \"name = value\" line"));
             continue;
         }
         const std::string name = trimmed(content.substr(0, equals));
         const std::string value = trimmed(content.substr(equals + 1));
         const bool known = name == musicVolumeName || name == effectsVolumeName || name == muteName ||
-                           name == reduceFlashingName || name == fullscreenName || name == vsyncName || isKeyLine(name) ||
-                           isButtonLine(name);
+                           name == reduceFlashingName || name == fullscreenName || name == vsyncName ||
+                           name == languageName || isKeyLine(name) || isButtonLine(name);
         if (!known) {
-            report(line, i + 1, "unknown setting");
+            report(line, i + 1, tr("unknown setting"));
             continue;
         }
         if (!seen.insert(name).second) {
-            report(line, i + 1, "given twice, the first one counts");
+            report(line, i + 1, tr("given twice, the first one counts"));
             continue;
         }
         line.name = name;
@@ -285,6 +311,8 @@ void SettingsFile::applyLines(GameSettings& settings)
             good = parseSwitch(value, settings.fullscreen);
         } else if (name == vsyncName) {
             good = parseSwitch(value, settings.vsync);
+        } else if (name == languageName) {
+            good = parseLanguage(value, settings.language);
         } else {
             // Keys and buttons are checked against each other once every line is read.
             ActionBindings::Keys keys{};
@@ -294,7 +322,7 @@ void SettingsFile::applyLines(GameSettings& settings)
         }
         line.kind = good ? LineKind::setting : LineKind::failed;
         if (!good) {
-            report(line, i + 1, "bad value for " + name);
+            report(line, i + 1, fillIn(tr("bad value for {setting}"), {{"setting", name}}));
         }
     }
 }
@@ -343,7 +371,7 @@ void SettingsFile::applyBindings(GameSettings& settings)
         }
         Line& failed = lines[failedNow.front()];
         failed.kind = LineKind::failed;
-        report(failed, failedNow.front() + 1, "a key or button already used by another action");
+        report(failed, failedNow.front() + 1, tr("a key or button already used by another action"));
     }
 }
 
@@ -380,13 +408,15 @@ std::string SettingsFile::text(const GameSettings& settings) const
 bool SettingsFile::write(const GameSettings& settings, const FileReplacer& replacer)
 {
     if (!writable) {
-        std::cerr << "Settings not kept: " << filePath << " is left as it was, as it could not be read" << std::endl;
+        std::cerr << fillIn(tr("Settings not kept: {file} is left as it was, as it could not be read"),
+                            {{"file", filePath}})
+                  << std::endl;
         return false;
     }
     const std::string newText = text(settings);
     FileFailure failure;
     if (!replacer.replace(filePath, newText, failure)) {
-        std::cerr << "Settings not kept: " << failure.details << std::endl;
+        std::cerr << fillIn(tr("Settings not kept: {why}"), {{"why", failure.details}}) << std::endl;
         return false;
     }
     // The file now holds exactly these lines, all of them in use or comments.

@@ -21,8 +21,9 @@ public:
 
     explicit SettingsFile(std::string path) : filePath(std::move(path)) {}
 
-    /// Reads the file: the settings it holds, the defaults for everything it does not hold well.
-    GameSettings read();
+    /// Reads the file: the settings it holds, the defaults for everything it does not hold well. Each problem is
+    /// printed on standard error unless quiet (a look at the file before the game speaks the player's language).
+    GameSettings read(bool quiet = false);
     /// Replaces the file whole with settings, through replacer. False, after one line on standard error, when it
     /// cannot be written, or when the file is one this run could not read whole (kept as the player left it).
     bool write(const GameSettings& settings, const FileReplacer& replacer);
@@ -58,4 +59,5 @@ private:
     std::vector<Line> lines;
     std::vector<std::string> foundProblems;
     bool writable = true; ///< missing, or read whole: a rewrite loses nothing the player wrote
+    bool quietRead = false;
 };

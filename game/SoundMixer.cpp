@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "game/SoundCue.h"
+#include "game/Translation.h"
 
 SoundMixer::SoundMixer()
 {
@@ -15,7 +16,7 @@ SoundMixer::SoundMixer()
     open = audioStarted &&
            Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
     if (!open) {
-        std::fprintf(stderr, "No sound: the audio output cannot be opened (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "%s\n", fillIn(tr("No sound: the audio output cannot be opened ({why})"), {{"why", SDL_GetError()}}).c_str());
         return;
     }
     Mix_AllocateChannels(0);

@@ -7,6 +7,8 @@
 #include "display/ImageManager.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
+#include "game/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -36,14 +38,14 @@ struct PlacedText
 };
 
 constexpr PlacedText menuLabels[] = {
-    {500, 175, "By"},
-    {520, 335, "Instructions"},
-    {520, 395, "Controls"},
-    {520, 455, "Start New Game"},
-    {520, 515, "Load Saved Game"},
-    {520, 575, "High Scores"},
-    {520, 635, "Exit"},
-    {520, 695, "Options"},
+    {500, 175, N_("By")},
+    {520, 335, N_("Instructions")},
+    {520, 395, N_("Controls")},
+    {520, 455, N_("Start New Game")},
+    {520, 515, N_("Load Saved Game")},
+    {520, 575, N_("High Scores")},
+    {520, 635, N_("Exit")},
+    {520, 695, N_("Options")},
     // The options key is drawn steady: the glowing keys are the menu's original six.
     {415, 695, "O"},
 };
@@ -52,10 +54,10 @@ constexpr PlacedText glowingKeys[] = {
     {330, 240, "QUENTO VALDRIS"},
     {430, 335, "I"},
     {415, 395, "C"},
-    {310, 455, "ENTER"},
+    {310, 455, N_("ENTER")},
     {415, 515, "L"},
     {415, 575, "H"},
-    {365, 635, "ESC"},
+    {365, 635, N_("ESC")},
 };
 
 struct LogoPlace
@@ -90,7 +92,10 @@ int StartupState::populateScreen()
     for (const PlacedText& key : glowingKeys) {
         // With reduced flashing the keys stay at their brightest instead of glowing.
         const int dimmest = engine->settings().reduceFlashing ? glowMax : glowMin;
-        engine->putObjectAt(slot++, new GlowingTextObject(engine, key.x, key.y, key.text, dimmest, glowMax));
+        // A key name whose translation is wider or narrower keeps its right edge, next to its label.
+        const std::string shown = tr(key.text);
+        const int x = TextLayout::placeLike(engine, key.x, key.text, shown, TextLayout::Keep::right);
+        engine->putObjectAt(slot++, new GlowingTextObject(engine, x, key.y, shown, dimmest, glowMax));
     }
     engine->setNotifyObjectsOfKeys(false);
     return 0;
@@ -103,7 +108,8 @@ void StartupState::paintStateBackground()
     PixelSurface* background = engine->backgroundSurface();
     bannerImage.drawImageArea(background, 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
     for (const PlacedText& label : menuLabels) {
-        background->drawTextString(label.x, label.y, label.text, white);
+        const std::string shown = tr(label.text);
+        background->drawTextString(label.x, label.y, shown.c_str(), white);
     }
 }
 
@@ -169,7 +175,7 @@ void StartupState::showLoadRefusal()
     if (refusal.empty()) {
         loadNotice.clear(); // no saved game at all: nothing to explain
     } else {
-        loadNotice.showUntilCleared("Saved game not loaded: " + refusal, noticeColour);
+        loadNotice.showUntilCleared(fillIn(tr("Saved game not loaded: {why}"), {{"why", refusal}}), noticeColour);
     }
     engine->requestFullRedraw();
 }

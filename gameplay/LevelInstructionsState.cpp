@@ -1,9 +1,17 @@
 #include "gameplay/LevelInstructionsState.h"
 
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "display/FlashingTextObject.h"
 #include "display/ImageManager.h"
 #include "display/SimpleTextObject.h"
+#include "game/LanguageChoice.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
+#include "game/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -76,16 +84,52 @@ struct LevelScreen
 {
     const TextLine* lines;
     int lineCount;
+    int lineStep; ///< between the English lines' places: a translation's lines, blank ones too, go this far apart
 };
 
 template <std::size_t N>
-constexpr LevelScreen screenOf(const TextLine (&lines)[N])
+constexpr LevelScreen screenOf(const TextLine (&lines)[N], int lineStep)
 {
-    return {lines, static_cast<int>(N)};
+    return {lines, static_cast<int>(N), lineStep};
 }
 
 constexpr LevelScreen levelScreens[LevelInstructionsState::levelCount] = {
-    screenOf(level1Lines), screenOf(level2Lines), screenOf(level3Lines), screenOf(level4Lines)};
+    screenOf(level1Lines, 50), screenOf(level2Lines, 50), screenOf(level3Lines, 50), screenOf(level4Lines, 40)};
+
+/// A level's story in the language in force ("resources/Level1.fr.txt"), one line a place from the first
+/// English line's place down, each centred. Lines that would reach the prompt are left out and reported. Empty
+/// when the game speaks English or has no such file.
+std::vector<TextLine> translatedStory(ParvoxEngine* engine, int level, std::vector<std::string>& texts)
+{
+    const std::string englishFile = "resources/Level" + std::to_string(level + 1) + ".txt";
+    const std::string fileName = LanguageChoice::localisedFile(englishFile);
+    std::ifstream file(fileName);
+    if (fileName == englishFile || !file) {
+        return {};
+    }
+    const LevelScreen& screen = levelScreens[level];
+    const int promptY = screen.lines[screen.lineCount - 1].y;
+    std::string text;
+    while (std::getline(file, text)) {
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
+        texts.push_back(text);
+    }
+    const std::size_t room = static_cast<std::size_t>((promptY - screen.lines[0].y) / screen.lineStep);
+    if (texts.size() > room) {
+        std::cerr << fillIn(tr("{file} has more lines than its screen holds: the lines after line {last} are left out"),
+                            {{"file", fileName}, {"last", std::to_string(room)}})
+                  << std::endl;
+        texts.resize(room);
+    }
+    std::vector<TextLine> placed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        placed.push_back({TextLayout::centred(engine, texts[i]), screen.lines[0].y + static_cast<int>(i) * screen.lineStep,
+                          texts[i].c_str()});
+    }
+    return placed;
+}
 
 } // namespace
 
@@ -115,18 +159,29 @@ int LevelInstructionsState::populateScreen()
         levelSounds[levelIndex].play();
         engine->clearObjectSlots(true);
         const LevelScreen& screen = levelScreens[levelIndex];
-        // Slot 0 holds the title, the lines follow in order.
-        engine->resizeObjectSlots(screen.lineCount + 1);
-        engine->putObjectAt(0, new FlashingTextObject(engine, titleX, titleY, RunningState::levelNames[levelIndex],
-                                                      titleColour, titleAlternateColour,
-                                                      engine->settings().reduceFlashing ? calmTitleFlashPeriod
-                                                                                        : titleFlashPeriod));
-        for (int i = 0; i < screen.lineCount; ++i) {
-            const TextLine& line = screen.lines[i];
-            const bool prompt = i == screen.lineCount - 1;
-            engine->putObjectAt(i + 1, new SimpleTextObject(engine, line.x, line.y, prompt ? promptText() : line.text,
-                                                            prompt ? promptColour : storyColour));
+        std::vector<std::string> texts;
+        std::vector<TextLine> story = translatedStory(engine, levelIndex, texts);
+        if (story.empty()) {
+            story.assign(screen.lines, screen.lines + screen.lineCount - 1);
         }
+        // Slot 0 holds the title, the story lines follow in order, then the prompt.
+        engine->resizeObjectSlots(static_cast<int>(story.size()) + 2);
+        const char* englishTitle = RunningState::levelNames[levelIndex];
+        const std::string title = tr(englishTitle);
+        engine->putObjectAt(
+            0, new FlashingTextObject(engine, TextLayout::placeLike(engine, titleX, englishTitle, title, TextLayout::Keep::centre),
+                                      titleY, title, titleColour, titleAlternateColour,
+                                      engine->settings().reduceFlashing ? calmTitleFlashPeriod : titleFlashPeriod));
+        int slot = 1;
+        for (const TextLine& line : story) {
+            engine->putObjectAt(slot++, new SimpleTextObject(engine, line.x, line.y, line.text, storyColour));
+        }
+        const TextLine& english = screen.lines[screen.lineCount - 1];
+        const std::string prompt = promptText();
+        engine->putObjectAt(slot, new SimpleTextObject(engine,
+                                                       TextLayout::placeLike(engine, english.x, english.text, prompt,
+                                                                             TextLayout::Keep::centre),
+                                                       english.y, prompt, promptColour));
     }
     engine->setNotifyObjectsOfKeys(false);
     return 0;
@@ -134,13 +189,8 @@ int LevelInstructionsState::populateScreen()
 
 std::string LevelInstructionsState::promptText() const
 {
-    const ActionBindings& bindings = engine->settings().bindings;
-    const TextLine& prompt = levelScreens[levelIndex].lines[levelScreens[levelIndex].lineCount - 1];
     // The key the prompt names, as the player has set it.
-    if (bindings.keys(GameAction::enter) == ActionBindings().keys(GameAction::enter)) {
-        return prompt.text;
-    }
-    return "Press " + bindings.screenKeys(GameAction::enter) + " to Start";
+    return fillIn(tr("Press {keys} to Start"), {{"keys", engine->settings().bindings.screenKeys(GameAction::enter)}});
 }
 
 void LevelInstructionsState::paintStateBackground()

@@ -153,10 +153,10 @@ std::array<std::string, 4> RunningState::hudValueTexts() const
 
 void RunningState::drawOverlayText()
 {
-    drawHudText(hudLivesX, hudLabelY, "Lives", hudLabelColour);
-    drawHudText(hudMinesX, hudLabelY, "Mines", hudLabelColour);
-    drawHudText(hudLevelX, hudLabelY, "Level", hudLabelColour);
-    drawHudText(hudScoreX, hudLabelY, "Score", hudLabelColour);
+    drawHudText(hudLivesX, hudLabelY, tr("Lives"), hudLabelColour);
+    drawHudText(hudMinesX, hudLabelY, tr("Mines"), hudLabelColour);
+    drawHudText(hudLevelX, hudLabelY, tr("Level"), hudLabelColour);
+    drawHudText(hudScoreX, hudLabelY, tr("Score"), hudLabelColour);
     hudValuesShown = hudValueTexts();
     for (std::size_t i = 0; i < hudValuesShown.size(); ++i) {
         drawHudText(hudValueXs[i], hudValueY, hudValuesShown[i].c_str(), hudValueColour);
@@ -184,8 +184,8 @@ void RunningState::requestHudChanges()
         int oldWidth = 0;
         int newWidth = 0;
         int height = 0;
-        TTF_SizeText(ttf, hudValuesShown[i].c_str(), &oldWidth, &height);
-        TTF_SizeText(ttf, values[i].c_str(), &newWidth, &height);
+        TTF_SizeUTF8(ttf, hudValuesShown[i].c_str(), &oldWidth, &height);
+        TTF_SizeUTF8(ttf, values[i].c_str(), &newWidth, &height);
         engine->requestAreaRedraw(hudValueXs[i], hudValueY, std::max(oldWidth, newWidth), lineHeight);
     }
     const int now = engine->gameClock();

@@ -10,6 +10,7 @@
 #include "game/EngineState.h"
 #include "game/PlayerNotice.h"
 #include "game/SoundCue.h"
+#include "game/Translation.h"
 #include "gameplay/CollisionCallbacks.h"
 #include "gameplay/VirusCallbacks.h"
 
@@ -26,7 +27,7 @@ class RunningState : public EngineState, public CollisionCallbacks, public Virus
 public:
     static constexpr int levelCount = 4;
     static constexpr const char* levelNames[levelCount] = {
-        "Level 1 - Colon", "Level 2 - Veins", "Level 3 - Heart", "Level 4 - Lungs"};
+        N_("Level 1 - Colon"), N_("Level 2 - Veins"), N_("Level 3 - Heart"), N_("Level 4 - Lungs")};
     static constexpr int virusesPerLevel[levelCount] = {3, 7, 10, 15};
     static constexpr int minesPerLevel[levelCount] = {1, 2, 3, 5};
     /// Added to the ship's velocity at every update tick, x then y.

@@ -12,6 +12,7 @@
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void RunningState::saveGame()
         return game.writeFile(savedGameFileName, replacer, failure);
     });
     if (started) {
-        notice.showUntilCleared("Saving game", savingColour);
+        notice.showUntilCleared(tr("Saving game"), savingColour);
     }
 }
 
@@ -88,11 +89,11 @@ void RunningState::reportFinishedSave()
     }
     const int now = engine->gameClock();
     if (!written) {
-        std::cerr << "The game was not saved: " << failure.details << std::endl;
-        notice.showFor("Game not saved: " + failure.reason, notSavedColour, now);
+        std::cerr << fillIn(tr("The game was not saved: {why}"), {{"why", failure.details}}) << std::endl;
+        notice.showFor(fillIn(tr("Game not saved: {why}"), {{"why", failure.reason}}), notSavedColour, now);
         return;
     }
-    notice.showFor("Game saved", savedColour, now);
+    notice.showFor(tr("Game saved"), savedColour, now);
 }
 
 bool RunningState::loadGame(bool duringPlay)
@@ -103,22 +104,26 @@ bool RunningState::loadGame(bool duringPlay)
     reportFinishedSave();
     if (isSaving()) {
         // Read now, the file would still be the save before.
-        std::cerr << "The saved game in " << savedGameFileName << " was not loaded: a save is still being written"
+        std::cerr << fillIn(tr("The saved game in {file} was not loaded: a save is still being written"),
+                            {{"file", savedGameFileName}})
                   << std::endl;
-        loadRefusal = "still saving";
+        loadRefusal = tr("still saving");
         if (duringPlay) {
-            notice.showFor("Saved game not loaded: " + loadRefusal, notSavedColour, engine->gameClock());
+            notice.showFor(fillIn(tr("Saved game not loaded: {why}"), {{"why", loadRefusal}}), notSavedColour,
+                           engine->gameClock());
         }
         return false;
     }
     // The whole file is read and checked before anything on the field changes.
     if (!saved.readFile(savedGameFileName, failure)) {
         if (!failure.reason.empty()) {
-            std::cerr << "The saved game in " << savedGameFileName << " was not loaded: " << failure.details
+            std::cerr << fillIn(tr("The saved game in {file} was not loaded: {why}"),
+                                {{"file", savedGameFileName}, {"why", failure.details}})
                       << std::endl;
             loadRefusal = failure.reason;
             if (duringPlay) {
-                notice.showFor("Saved game not loaded: " + loadRefusal, notSavedColour, engine->gameClock());
+                notice.showFor(fillIn(tr("Saved game not loaded: {why}"), {{"why", loadRefusal}}), notSavedColour,
+                           engine->gameClock());
             }
         }
         return false;

@@ -11,6 +11,7 @@
 #include "game/FileReplacer.h"
 #include "game/GameFileReader.h"
 #include "gameplay/RunningState.h"
+#include "game/Translation.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ bool SavedGame::readFile(const std::string& fileName, FileFailure& failure)
         return false;
     }
     if (!parse(text, failure.details)) {
-        failure.reason = "damaged file";
+        failure.reason = tr("damaged file");
         return false;
     }
     return true;

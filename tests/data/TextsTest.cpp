@@ -74,7 +74,7 @@ TEST_F(GameFont, EveryTextLineFitsTheWindowFromItsScreensStartingX)
         for (const std::string& line : lines) {
             int width = 0;
             int height = 0;
-            ASSERT_EQ(TTF_SizeText(font.get(), line.c_str(), &width, &height), 0);
+            ASSERT_EQ(TTF_SizeUTF8(font.get(), line.c_str(), &width, &height), 0);
             EXPECT_LE(text.x + width, windowWidth - rightMargin) << '"' << line << '"';
         }
     }

@@ -211,7 +211,7 @@ int PlaythroughTest::countShown(int colour, int x0, int y0, int x1, int y1) cons
     if (font == nullptr) {
         return ::testing::AssertionFailure() << "cannot open the game's font: " << TTF_GetError();
     }
-    SDL_Surface* glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 0});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 0});
     TTF_CloseFont(font);
     if (glyphs == nullptr || glyphs->format->BitsPerPixel != 8) {
         SDL_FreeSurface(glyphs);

@@ -298,6 +298,29 @@ TEST_F(OptionsStateTest, TheVsyncLineDecidesWhetherPicturesWaitForTheScreen)
     EXPECT_TRUE(engine->waitsForScreen()) << "the next run keeps it";
 }
 
+TEST_F(OptionsStateTest, TheLanguageLineStepsThroughTheLanguagesAndTheSettingsFileKeepsIt)
+{
+    startGame();
+    pressKey('o');
+    chooseLine(OptionsState::languageLine);
+    EXPECT_EQ(options().lineText(OptionsState::languageLine), "Language as the desktop");
+    const char* const steps[] = {"English", "Français", "Deutsch", "Español", "as the desktop"};
+    const char* const kept[] = {"en", "fr", "de", "es", "desktop"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        pressKey(SDLK_RIGHT);
+        EXPECT_EQ(options().lineText(OptionsState::languageLine), std::string("Language ") + steps[i]);
+        EXPECT_NE(readFile("settings.txt").find(std::string("language = ") + kept[i]), std::string::npos)
+            << readFile("settings.txt");
+        // The game goes on in the language it started in, and says when the new one comes.
+        EXPECT_EQ(options().message(), "The language changes from the next start");
+    }
+    pressKey(SDLK_LEFT);
+    EXPECT_EQ(engine->settings().language, "es") << "left steps back, round the list";
+    engine.reset();
+    startGame();
+    EXPECT_EQ(engine->settings().language, "es") << "the next run reads it";
+}
+
 TEST_F(OptionsStateTest, TheControlsScreenShowsTheKeysInForce)
 {
     startGame();

@@ -1,6 +1,7 @@
 // The level introductions: each screen's texts, its cue, and ENTER starting the level.
 #include "gameplay/LevelInstructionsState.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,31 @@ TEST_F(LevelInstructionsStateTest, EachLevelShowsItsTitleAndTextsInOrder)
             EXPECT_EQ(text->getTextColour(), last ? 0xfff200 : 0xffffff);
         }
         EXPECT_EQ(introduction().getLevelIndex(), screen.level);
+    }
+}
+
+// Translators start from tools/text/LevelN.txt: one row a line, a blank line an empty row, rows 50 pixels apart
+// (40 on level 4) from the first line's. The game's own English lines must sit exactly there.
+TEST(LevelStoryFiles, HoldTheEnglishLinesInTheirRows)
+{
+    const int rowStep[] = {50, 50, 50, 40};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.title);
+        std::ifstream file(std::string(PARVOX_SOURCE_DIR) + "/tools/text/Level" + std::to_string(screen.level + 1) +
+                           ".txt");
+        ASSERT_TRUE(file);
+        std::vector<Line> rows;
+        std::string text;
+        for (int row = 0; std::getline(file, text); ++row) {
+            if (!text.empty()) {
+                rows.push_back({0, screen.lines.front().y + row * rowStep[screen.level], text});
+            }
+        }
+        ASSERT_EQ(rows.size() + 1, screen.lines.size()) << "every line but the prompt";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].text, screen.lines[i].text);
+            EXPECT_EQ(rows[i].y, screen.lines[i].y) << rows[i].text;
+        }
     }
 }
 
