@@ -70,6 +70,15 @@ desktop-file-validate "$unpacked/usr/share/applications/org.parvox.Parvox.deskto
 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/org.parvox.Parvox.metainfo.xml" >/dev/null \
   || { appstreamcli validate --no-net "$unpacked/usr/share/metainfo/org.parvox.Parvox.metainfo.xml"; fail "metainfo does not validate"; }
 [ -f "$unpacked/usr/share/icons/hicolor/64x64/apps/org.parvox.Parvox.png" ] || fail "no 64x64 icon"
+# The translations where gettext looks for them, each a catalogue that speaks its language, and the launcher
+# pointing the game at them.
+for language in fr de es; do
+  catalogue="$unpacked/usr/share/locale/$language/LC_MESSAGES/parvox.mo"
+  [ -f "$catalogue" ] || fail "no $language catalogue"
+  grep -q "Language: $language" <<<"$(msgunfmt "$catalogue" 2>&1)" || fail "the $language catalogue does not read back"
+  [ -f "$unpacked/usr/share/games/parvox/resources/Instructions.$language.txt" ] || fail "no $language instructions"
+done
+grep -q -- '--locale-dir "$prefix/share/locale"' "$unpacked/usr/games/parvox" || fail "the launcher does not name the catalogues"
 game="$unpacked/usr/lib/games/parvox/parvox"
 # (Outputs are read whole: grep -q stopping early would fail the pipe under pipefail.)
 syms=$(readelf -W --dyn-syms "$game")
