@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -299,6 +300,8 @@ private:
     void walkObjects(void (*visit)(DisplayableObject*, int), int time);
     void fitWindowInsideFrame(const SDL_Rect& usable);
     void avoidProcessorOpenGl();
+    /// SDL's software renderer, said on standard output with why; any renderer at all when it cannot be made.
+    void useSoftwareRenderer(const std::string& why);
     void addRedrawPiece(const SDL_Rect& piece);
     /// Shows the frame in the window: the whole of it, or only the given pieces of it.
     void presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* onlyPieces);

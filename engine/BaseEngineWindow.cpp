@@ -47,9 +47,17 @@ void BaseEngine::createDisplayWindow(const char* caption)
     fitWindowInsideFrame(usable);
 
     // Where the renderer can wait for the screen, each present lands on a refresh of its own.
-    renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
-    if (renderer)
-        avoidProcessorOpenGl();
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && offersOnlyProcessorOpenGl(window.get()))
+    {
+        // Making an OpenGL context only to find the processor drawing it would cost most of the start-up.
+        useSoftwareRenderer("no direct rendering on this display");
+    }
+    else
+    {
+        renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
+        if (renderer)
+            avoidProcessorOpenGl();
+    }
     if (!renderer)
     {
         reportFailure("renderer");
@@ -81,11 +89,16 @@ void BaseEngine::avoidProcessorOpenGl()
     if (!isProcessorRasteriser(rasteriser))
         return;
     renderer.reset();
+    useSoftwareRenderer(rasteriser);
+}
+
+void BaseEngine::useSoftwareRenderer(const std::string& why)
+{
     // Without this SDL would hand the software renderer's picture to OpenGL again to show it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     renderer.reset(displayMakers.renderer(window.get(), -1, SDL_RENDERER_SOFTWARE | screenWaitFlag()));
     if (renderer)
-        std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", rasteriser.c_str());
+        std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", why.c_str());
     else
         renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
 }

@@ -1,6 +1,9 @@
 // Which OpenGL drivers the game treats as drawing on the processor, where SDL's software renderer serves better.
 #include "engine/RendererChoice.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/SdlHandles.h"
@@ -27,6 +30,41 @@ TEST(RendererChoice, OnlyTheProcessorRasterisersAreAvoided)
     };
     for (const Case& c : cases)
         EXPECT_EQ(isProcessorRasteriser(c.renderer), c.onProcessor) << '"' << c.renderer << '"';
+}
+
+// An X server without any direct rendering extension draws OpenGL on the processor: the game then does not make an
+// OpenGL context only to find that out. Any way to a graphics card keeps OpenGL tried.
+TEST(RendererChoice, AnXServerWithoutDirectRenderingOffersOnlyTheProcessor)
+{
+    struct Case
+    {
+        const char* server;
+        std::vector<std::string> extensions;
+        bool onlyProcessor;
+    };
+    const Case cases[] = {
+        {"bare virtual X server", {"BIG-REQUESTS", "GLX", "MIT-SHM", "RANDR", "RENDER", "XFIXES"}, true},
+        {"nothing at all", {}, true},
+        {"Mesa with DRI3", {"GLX", "DRI3", "Present", "RANDR"}, false},
+        {"older Mesa with DRI2 only", {"GLX", "DRI2", "RANDR"}, false},
+        {"vendor driver of its own", {"GLX", "NV-GLX", "NV-CONTROL"}, false},
+        {"a name that only contains one", {"XDRI3-NOT", "DRI"}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(offersOnlyProcessorOpenGl(c.extensions), c.onlyProcessor) << c.server;
+}
+
+// Off X (here the dummy driver) nothing is known about the display's OpenGL: it is tried as before.
+TEST(RendererChoice, OffXTheDisplayIsNotJudged)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        const WindowHandle window(SDL_CreateWindow("renderer", 0, 0, 64, 48, 0));
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        EXPECT_FALSE(offersOnlyProcessorOpenGl(window.get()));
+        EXPECT_FALSE(offersOnlyProcessorOpenGl(static_cast<SDL_Window*>(nullptr)));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The dummy driver has no OpenGL: its renderer is SDL's software one and has no OpenGL name to ask for.
