@@ -11,6 +11,7 @@
 #include "engine/PixelSurface.h"
 #include "game/HighScoreFile.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
 #include "game/Translation.h"
 
 namespace {
@@ -47,20 +48,14 @@ void drawText(PixelSurface* surface, int x, int y, const std::string& text, int 
     surface->drawTextString(x, y, text.c_str(), colour);
 }
 
-int textWidth(TTF_Font* font, const std::string& text)
+/// text as it fits in width pixels of the engine's font: whole, or cut with a mark at its end.
+std::string fittedTo(const BaseEngine* engine, const std::string& text, int width)
 {
-    int width = 0;
-    return TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 ? width : 0;
-}
-
-/// text as it fits in width pixels of the font: whole, or cut with a mark at its end.
-std::string fittedTo(const FontEntry* font, const std::string& text, int width)
-{
-    if (font == nullptr || font->getTTFFont() == nullptr || textWidth(font->getTTFFont(), text) <= width) {
+    if (TextLayout::textWidth(engine, text) <= width) {
         return text;
     }
     std::string cut = text;
-    while (!cut.empty() && textWidth(font->getTTFFont(), cut + cutMark) > width) {
+    while (!cut.empty() && TextLayout::textWidth(engine, cut + cutMark) > width) {
         // A whole letter at a time: the bytes that continue a UTF-8 letter go with it.
         while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
             cut.pop_back();
@@ -126,7 +121,7 @@ void HighScoresState::paintStateBackground()
                      fillIn(tr("Enter initials then press {keys}"), {{"keys", tr("ENTER")}}), white);
             offered = true;
         } else if (next < table.size()) {
-            drawText(background, initialsX, y, fittedTo(engine->defaultFont(), table[next].initials, initialsWidth),
+            drawText(background, initialsX, y, fittedTo(engine, table[next].initials, initialsWidth),
                      white);
             drawText(background, scoreX, y, std::to_string(table[next].score), white);
             ++next;

@@ -1,10 +1,8 @@
 #include "game/PlayerNotice.h"
 
-#include <SDL_ttf.h>
-
 #include "engine/BaseEngine.h"
-#include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
+#include "game/TextLayout.h"
 
 void PlayerNotice::showFor(const std::string& text, int colour, int now)
 {
@@ -37,13 +35,6 @@ void PlayerNotice::draw(BaseEngine* engine, int y, int now) const
     if (!isShown(now)) {
         return;
     }
-    const FontEntry* font = engine->defaultFont();
-    int width = 0;
-    int height = 0;
-    if (font == nullptr || font->getTTFFont() == nullptr ||
-        TTF_SizeUTF8(font->getTTFFont(), shownText.c_str(), &width, &height) != 0) {
-        return;
-    }
-    const int x = width < engine->windowWidth() ? (engine->windowWidth() - width) / 2 : 0;
-    engine->foregroundSurface()->drawTextString(x, y, shownText.c_str(), textColour);
+    engine->foregroundSurface()->drawTextString(TextLayout::centred(engine, shownText), y, shownText.c_str(),
+                                                textColour);
 }
