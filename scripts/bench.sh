@@ -12,8 +12,9 @@
 #                  ratio to the floor's count (repeatable on a busy machine); the profiles stay in
 #                  DIR/callgrind/ for callgrind_annotate
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
-#                  median of each screen change's longest frame gap and key-to-first-frame time (as
-#                  ratios to the 10 ms update step) and of each sound's delay in the recording
+#                  median of each screen change's longest frame gap, time from the change to the refresh
+#                  that shows it and key-to-first-frame time (as ratios to the 10 ms update step) and of
+#                  each sound's delay in the recording
 # --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
 #                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
 #                  first presented frame, then its instruction count up to that frame under callgrind (once,
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --sound) sound_runs=$2; shift 2 ;;
     --startup) startup_runs=$2; shift 2 ;;
     --smoke) smoke=yes; shift ;;
-    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done

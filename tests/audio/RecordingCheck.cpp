@@ -4,8 +4,11 @@
 //   - no sample reaches full scale (nothing clipped);
 //   - no click: no sound cut off mid-wave (short dropouts of a starved server are counted apart).
 // It also prints what a player feels as time, for the benchmark rather than as a check (a busy machine stretches
-// it): the longest gap between frames and the key-to-first-frame time of every screen change as ratios to the
-// 10 ms update step, and each sound's delay.
+// it), as ratios to the 10 ms update step: for every screen change the longest gap between frames around it, the
+// time from the change to the first refresh that shows the new screen, and the key-to-first-frame time; and each
+// sound's delay. The longest gap counts from the old screen's last frame, and a screen of text draws only when a
+// line climbs, so it can hold time in which there was nothing new to show; the change-to-frame time is only the
+// time a new picture waited for its refresh, which is what a missed refresh lengthens.
 //
 //   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR
 //
@@ -233,6 +236,7 @@ struct Change
     std::string to;
     double trigger = 0.0;       ///< the key that caused it, or the last frame of the old screen
     bool byKey = false;
+    double changedAt = -1.0;    ///< when the game first had the new screen to show (none when the process ended)
     double firstNewFrame = 0.0;
     double drawing = 0.0; ///< painting the new screen's background and drawing its first frame, which any change needs
     double longestGap = 0.0;
@@ -276,6 +280,7 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
                 change.from = previous;
                 change.to = e.what;
                 change.byKey = lastKey >= 0.0;
+                change.changedAt = e.time;
                 change.trigger = change.byKey ? lastKey : lastOldFrame;
                 if (change.byKey) {
                     change.from += " (" + lastKeyName + ")";
@@ -336,11 +341,18 @@ int main(int argc, char** argv)
     bool ok = true;
 
     std::printf("Screen changes (ratios to the %.0f ms update step):\n", updateStepMs);
-    std::printf("  %-28s %-14s %16s %22s %10s\n", "change", "to", "longest gap", "key to first frame", "drawing");
+    std::printf("  %-28s %-14s %16s %19s %22s %10s\n", "change", "to", "longest gap", "change to frame",
+                "key to first frame", "drawing");
     for (const Change& change : screenChanges(events)) {
         const double toFrame = change.firstNewFrame - change.trigger;
+        const double waited = change.changedAt < 0.0 ? -1.0 : change.firstNewFrame - change.changedAt;
         std::printf("  %-28s %-14s %8.1f ms %5.1f x", change.from.c_str(), change.to.c_str(), change.longestGap,
                     change.longestGap / updateStepMs);
+        if (waited >= 0.0) {
+            std::printf(" %11.1f ms %5.1f x", waited, waited / updateStepMs);
+        } else {
+            std::printf(" %19s", "-");
+        }
         if (change.byKey) {
             std::printf(" %12.1f ms %5.1f x", toFrame, toFrame / updateStepMs);
         } else {
@@ -349,7 +361,8 @@ int main(int argc, char** argv)
         std::printf(" %7.1f ms\n", change.drawing);
         std::string key = change.from + "->" + change.to;
         std::replace(key.begin(), key.end(), ' ', '_');
-        std::printf("#change %s %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0);
+        std::printf("#change %s %.1f %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0,
+                    waited);
     }
 
     const std::vector<double> folded = mono(recording);

@@ -62,13 +62,25 @@ WalkEngine::Condition WalkEngine::shownFor(const EngineState* screen, double ms)
     };
 }
 
-void WalkEngine::atIterationStart()
+void WalkEngine::noteScreenChange()
 {
-    const double now = wallMs();
     if (currentState() != lastIterationScreen) {
         lastIterationScreen = currentState();
-        std::fprintf(timeline, "change %.3f %s\n", now, screenName(lastIterationScreen).c_str());
+        std::fprintf(timeline, "change %.3f %s\n", wallMs(), screenName(lastIterationScreen).c_str());
     }
+}
+
+void WalkEngine::beforeScreenRefresh()
+{
+    ParvoxEngine::beforeScreenRefresh();
+    // A key or a step of this iteration may have changed the screen: noted before the frame that shows it.
+    noteScreenChange();
+}
+
+void WalkEngine::atIterationStart()
+{
+    noteScreenChange();
+    const double now = wallMs();
     if (waitingSince == 0.0) {
         waitingSince = now;
     }

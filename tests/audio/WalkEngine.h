@@ -47,6 +47,8 @@ public:
     std::string screenName(const EngineState* screen) const;
 
     void atIterationStart() override;
+    /// Refreshes as the game does, after noting a screen change this iteration made.
+    void beforeScreenRefresh() override;
     /// Notes the menu's tune as it starts with the first screen, then builds the screen as the game does.
     int rebuildObjects() override;
     /// Advances the game as it does, noting every missile launched.
@@ -57,6 +59,9 @@ public:
     void refreshScreen() override;
 
 private:
+    /// Writes a change to the timeline when the current screen is not the one last noted.
+    void noteScreenChange();
+
     struct Step
     {
         std::string name;
