@@ -109,6 +109,40 @@ async function waitFor(what, test, seconds = 30) {
   return false;
 }
 
+// The screens told apart by their texts, in the reduced picture (boxes in the game's coordinates). Each check waits
+// for the screen it needs before the next key, however slowly a busy machine runs the page: a key sent to a screen
+// that has not come yet would go to the wrong one.
+const yellow = (r, g, b) => r > 200 && g > 200 && b < 90;
+function shareIn(rgb, box, test) {
+  let count = 0;
+  let total = 0;
+  for (let y = Math.floor(box[1] / 4); y < Math.ceil(box[3] / 4); y += 1) {
+    for (let x = Math.floor(box[0] / 4); x < Math.ceil(box[2] / 4); x += 1) {
+      const i = (y * 256 + x) * 3;
+      total += 1;
+      count += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+    }
+  }
+  return count / total;
+}
+const screens = {
+  // The title's blue letters above the menu's lines.
+  menu: (rgb) => shareIn(rgb, [0, 0, 1024, 160], (r, g, b) => b > 180 && b > r + 60) > 0.02,
+  // The yellow "Press ENTER to Start" low down (its row depends on the story's length; the title above fades in),
+  // and no heads-up label.
+  introduction: (rgb) => shareIn(rgb, [280, 600, 620, 745], yellow) > 0.01 && shareIn(rgb, [140, 25, 240, 70], yellow) < 0.02,
+  // The heads-up display's yellow "Lives" at the top left.
+  play: (rgb) => shareIn(rgb, [140, 25, 240, 70], yellow) > 0.05,
+};
+async function waitForScreen(page, what, name, seconds = 60) {
+  let shown = null;
+  await waitFor(what, async () => {
+    shown = await picture(page);
+    return screens[name](shown);
+  }, seconds);
+  return shown;
+}
+
 // A key as the player presses it: down, a moment held, up.
 async function tap(page, key) {
   await page.keyboard.down(key);
@@ -193,19 +227,16 @@ try {
     const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(`${label}: sound runs after the first key`, audio === 'running', audio);
     await tap(page, 'Enter');
-    await sleep(2500);
-    const introduction = await picture(page);
-    check(`${label}: Enter leads away from the menu`, changed(menu, introduction) > 0.2);
+    await waitForScreen(page, `${label}: Enter on the menu leads through the zoom to the first level`, 'introduction');
     await tap(page, 'Enter');
-    await sleep(800);
-    const play = await picture(page);
+    const play = await waitForScreen(page, `${label}: Enter starts the level`, 'play');
+    // Held until the ship has moved, however long that takes the page, and let go at once.
     await page.keyboard.down('ArrowLeft');
     await page.keyboard.down('ArrowUp');
-    await sleep(700);
+    await waitFor(`${label}: the arrows fly the ship`,
+      async () => changed(play, await picture(page), [300, 200, 700, 560]) > 0.002);
     await page.keyboard.up('ArrowUp');
     await page.keyboard.up('ArrowLeft');
-    const flown = await picture(page);
-    check(`${label}: the arrows fly the ship`, changed(play, flown, [300, 200, 700, 560]) > 0.002);
     check(`${label}: no error on the console`, errors.length === 0, errors.slice(0, 3).join(' | '));
     await page.close();
   }
@@ -234,11 +265,10 @@ try {
       pad.buttons[0] = { pressed: held, touched: held, value: held ? 1 : 0 };
       pad.timestamp += 1;
     }, down);
+    // Held until the picture leaves the menu: a page that runs no frame while the button is down would miss it.
     await press(true);
-    await sleep(150);
+    await waitFor('a controller\'s A button starts a game', async () => !screens.menu(await picture(page)));
     await press(false);
-    await sleep(1500);
-    check('a controller\'s A button starts a game', changed(menu, await picture(page)) > 0.2);
     await page.close();
   }
 
@@ -251,34 +281,35 @@ try {
     await page.evaluate((text) => Module.FS.writeFile('/data/SavedGame.txt', text), quietField);
     await start(page);
     await tap(page, 'l');
-    await sleep(800);
+    const loaded = await waitForScreen(page, 'L on the menu loads the game to start from', 'play');
     await tap(page, 'm');
-    await sleep(300);
-    const laid = await picture(page);
+    let laid = null;
+    await waitFor('M lays a mine', async () => {
+      laid = await picture(page);
+      return changed(loaded, laid, [498, 376, 520, 394]) > 0.15;
+    });
     const [fromX, fromY] = await toPage(page, 507, 382);
     const [toX, toY] = await toPage(page, 150, 300);
     await page.mouse.move(fromX, fromY);
     await page.mouse.down();
     await page.mouse.move(toX, toY, { steps: 12 });
     await page.mouse.up();
-    await sleep(300);
-    const dragged = await picture(page);
-    const arrived = changed(laid, dragged, [138, 288, 162, 312]);
-    const left = changed(laid, dragged, [498, 376, 520, 394]);
-    check('a mine dragged with the mouse moves there', arrived > 0.15 && left > 0.15,
-      `changed where it went ${arrived.toFixed(2)}, where it was ${left.toFixed(2)}`);
+    await waitFor('a mine dragged with the mouse moves there', async () => {
+      const dragged = await picture(page);
+      return changed(laid, dragged, [138, 288, 162, 312]) > 0.15 && changed(laid, dragged, [498, 376, 520, 394]) > 0.15;
+    });
     await tap(page, 's');
     await waitFor('S writes the game over the one it started from', async () => {
       const text = await gameFile(page, 'SavedGame.txt');
       return text !== null && text !== quietField;
     }, 10);
     const saved = await gameFile(page, 'SavedGame.txt');
-    for (let level = 0; level < 4; level += 1) {
+    for (let level = 2; level <= 5; level += 1) {
       await tap(page, 'n');
-      await sleep(level < 3 ? 3000 : 1600);
-      if (level < 3) {
+      if (level <= 4) {
+        await waitForScreen(page, `N leads through the zoom to level ${level}`, 'introduction');
         await tap(page, 'Enter');
-        await sleep(400);
+        await waitForScreen(page, `Enter starts level ${level}`, 'play');
       }
     }
     let win = null;
@@ -300,14 +331,16 @@ try {
     await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
     check('the saved game survives a reload', (await gameFile(page, 'SavedGame.txt')) === saved);
     check('the high score survives a reload', ((await gameFile(page, 'HighScores.txt')) || '').includes('WEB'));
-    const menu = await start(page);
+    await start(page);
     await tap(page, 'l');
-    await sleep(1500);
-    check('L on the menu loads the kept game', changed(menu, await picture(page)) > 0.2);
+    const kept = await waitForScreen(page, 'L on the menu loads the kept game', 'play');
     await tap(page, 'q');
-    await sleep(1500);
+    await waitFor('Q ends the game', async () => {
+      const shown = await picture(page);
+      return !screens.play(shown) && changed(kept, shown) > 0.2;
+    });
     await tap(page, 'Enter');
-    await sleep(800);
+    await waitForScreen(page, 'Enter after the end leads to the menu', 'menu');
     await tap(page, 'Escape');
     await waitFor('Esc on the menu says goodbye', () => page.isVisible('#goodbye'), 10);
     await page.close();
