@@ -72,21 +72,29 @@ async function picture(page) {
   }, png.toString('base64'));
 }
 
-// The share of reduced pixels (in the game's coordinates' box, if given) that differ between two pictures.
-function changed(a, b, box = [0, 0, 1024, 768]) {
-  let differ = 0;
-  let total = 0;
+// The places in a reduced picture of the pixels inside a box in the game's coordinates.
+function* pixelsIn(box) {
   for (let y = Math.floor(box[1] / 4); y < Math.ceil(box[3] / 4); y += 1) {
     for (let x = Math.floor(box[0] / 4); x < Math.ceil(box[2] / 4); x += 1) {
-      const i = (y * 256 + x) * 3;
-      total += 1;
-      if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 48) {
-        differ += 1;
-      }
+      yield (y * 256 + x) * 3;
     }
   }
-  return differ / total;
 }
+
+// The share of a box's pixels for which test(i) holds.
+function shareOfBox(box, test) {
+  let count = 0;
+  let total = 0;
+  for (const i of pixelsIn(box)) {
+    total += 1;
+    count += test(i) ? 1 : 0;
+  }
+  return count / total;
+}
+
+// The share of reduced pixels (in the game's coordinates' box, if given) that differ between two pictures.
+const changed = (a, b, box = [0, 0, 1024, 768]) =>
+  shareOfBox(box, (i) => Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 48);
 
 function share(rgb, test) {
   let count = 0;
@@ -113,18 +121,7 @@ async function waitFor(what, test, seconds = 30) {
 // for the screen it needs before the next key, however slowly a busy machine runs the page: a key sent to a screen
 // that has not come yet would go to the wrong one.
 const yellow = (r, g, b) => r > 200 && g > 200 && b < 90;
-function shareIn(rgb, box, test) {
-  let count = 0;
-  let total = 0;
-  for (let y = Math.floor(box[1] / 4); y < Math.ceil(box[3] / 4); y += 1) {
-    for (let x = Math.floor(box[0] / 4); x < Math.ceil(box[2] / 4); x += 1) {
-      const i = (y * 256 + x) * 3;
-      total += 1;
-      count += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
-    }
-  }
-  return count / total;
-}
+const shareIn = (rgb, box, test) => shareOfBox(box, (i) => test(rgb[i], rgb[i + 1], rgb[i + 2]));
 const screens = {
   // The title's blue letters above the menu's lines.
   menu: (rgb) => shareIn(rgb, [0, 0, 1024, 160], (r, g, b) => b > 180 && b > r + 60) > 0.02,
@@ -315,7 +312,7 @@ try {
     let win = null;
     await waitFor('after four levels the win screen shows', async () => {
       win = await picture(page);
-      return share(win, (r, g, b) => r > 200 && g > 200 && b < 90) > 0.001;
+      return share(win, yellow) > 0.001;
     });
     await tap(page, 'Enter');
     await waitFor('Enter leads to the high scores', async () => changed(win, await picture(page), [0, 170, 1024, 768]) > 0.01);
