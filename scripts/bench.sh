@@ -13,8 +13,8 @@
 #                  DIR/callgrind/ for callgrind_annotate
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
 #                  median of each screen change's longest frame gap, time from the change to the refresh
-#                  that shows it and key-to-first-frame time (as ratios to the 10 ms update step) and of
-#                  each sound's delay in the recording
+#                  that shows it and key-to-first-frame time (as ratios to the 10 ms update step), the
+#                  most refreshes a change missed in any walk, and the median of each sound's delay
 # --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
 #                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
 #                  first presented frame, then its instruction count up to that frame under callgrind (once,

@@ -45,6 +45,8 @@ struct Event
     double time;
     std::string what;
     double drawMs = 0.0; ///< frames: how long drawing and presenting took
+    double refresh = -1.0; ///< frames: the refresh drawn for; changes: the first one the new screen could have
+    double period = 0.0;   ///< changes: the display's refresh period (0 when it is not paced)
 };
 
 std::vector<Event> readTimeline(const char* path)
@@ -57,7 +59,9 @@ std::vector<Event> readTimeline(const char* path)
         Event event;
         fields >> event.kind >> event.time;
         if (event.kind == "frame") {
-            fields >> event.what >> event.drawMs;
+            fields >> event.what >> event.drawMs >> event.refresh;
+        } else if (event.kind == "change") {
+            fields >> event.what >> event.refresh >> event.period;
         } else if (event.kind == "paint") {
             fields >> event.drawMs;
         } else {
@@ -240,6 +244,7 @@ struct Change
     double firstNewFrame = 0.0;
     double drawing = 0.0; ///< painting the new screen's background and drawing its first frame, which any change needs
     double longestGap = 0.0;
+    int missedRefreshes = -1; ///< refreshes between the first the new screen could have had and the one it got
 };
 
 /// When the game stops the sound that events[start] started: its next silence, else the end of the walk.
@@ -288,6 +293,10 @@ std::vector<Change> screenChanges(const std::vector<Event>& events)
                 for (std::size_t j = i + 1; j < events.size(); ++j) {
                     if (events[j].kind == "frame" && events[j].what == e.what) {
                         change.firstNewFrame = events[j].time;
+                        if (e.refresh >= 0.0 && e.period > 0.0 && events[j].refresh >= 0.0) {
+                            change.missedRefreshes =
+                                static_cast<int>(std::lround((events[j].refresh - e.refresh) / e.period));
+                        }
                         change.drawing += events[j].drawMs;
                         break;
                     }
@@ -341,8 +350,8 @@ int main(int argc, char** argv)
     bool ok = true;
 
     std::printf("Screen changes (ratios to the %.0f ms update step):\n", updateStepMs);
-    std::printf("  %-28s %-14s %16s %19s %22s %10s\n", "change", "to", "longest gap", "change to frame",
-                "key to first frame", "drawing");
+    std::printf("  %-28s %-14s %16s %19s %22s %10s %7s\n", "change", "to", "longest gap", "change to frame",
+                "key to first frame", "drawing", "missed");
     for (const Change& change : screenChanges(events)) {
         const double toFrame = change.firstNewFrame - change.trigger;
         const double waited = change.changedAt < 0.0 ? -1.0 : change.firstNewFrame - change.changedAt;
@@ -358,11 +367,16 @@ int main(int argc, char** argv)
         } else {
             std::printf(" %22s", "-");
         }
-        std::printf(" %7.1f ms\n", change.drawing);
+        std::printf(" %7.1f ms", change.drawing);
+        if (change.missedRefreshes >= 0) {
+            std::printf(" %7d\n", change.missedRefreshes);
+        } else {
+            std::printf(" %7s\n", "-");
+        }
         std::string key = change.from + "->" + change.to;
         std::replace(key.begin(), key.end(), ' ', '_');
-        std::printf("#change %s %.1f %.1f %.1f\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0,
-                    waited);
+        std::printf("#change %s %.1f %.1f %.1f %d\n", key.c_str(), change.longestGap, change.byKey ? toFrame : -1.0,
+                    waited, change.missedRefreshes);
     }
 
     const std::vector<double> folded = mono(recording);

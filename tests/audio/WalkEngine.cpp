@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/DisplayClock.h"
 #include "gameplay/RunningState.h"
 #include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
@@ -66,7 +67,20 @@ void WalkEngine::noteScreenChange()
 {
     if (currentState() != lastIterationScreen) {
         lastIterationScreen = currentState();
-        std::fprintf(timeline, "change %.3f %s\n", wallMs(), screenName(lastIterationScreen).c_str());
+        // With the refresh the new screen could first be drawn for: the one whose drawing may start now, unless it
+        // has passed or a picture has already been drawn for it, else the next.
+        double earliest = -1.0;
+        double period = 0.0;
+        if (const auto* paced = dynamic_cast<const PacedDisplayClock*>(getDisplayClock())) {
+            const double latest = getCurrentTick() + drawLead;
+            earliest = paced->lastRefreshBy(latest);
+            if (earliest < getCurrentTick() || earliest <= lastDrawnRefresh) {
+                earliest = paced->refreshAfter(latest);
+            }
+            period = paced->period();
+        }
+        std::fprintf(timeline, "change %.3f %s %.3f %.3f\n", wallMs(), screenName(lastIterationScreen).c_str(),
+                     earliest, period);
     }
 }
 
@@ -134,6 +148,9 @@ void WalkEngine::refreshScreen()
 {
     const bool presenting = isRedrawPending();
     const double drawStart = wallMs();
+    // The refresh this picture is for, as the loop chose it.
+    const DisplayClock* clock = getDisplayClock();
+    const double refresh = clock ? clock->lastRefreshBy(getCurrentTick() + drawLead) : -1.0;
     ParvoxEngine::refreshScreen();
     if (!presenting) {
         return;
@@ -143,7 +160,9 @@ void WalkEngine::refreshScreen()
         lastFrameScreen = currentState();
         lastFrameScreenSince = now;
     }
-    std::fprintf(timeline, "frame %.3f %s %.3f\n", now, screenName(lastFrameScreen).c_str(), now - drawStart);
+    lastDrawnRefresh = refresh;
+    std::fprintf(timeline, "frame %.3f %s %.3f %.3f\n", now, screenName(lastFrameScreen).c_str(), now - drawStart,
+                 refresh);
 }
 
 std::string WalkEngine::screenName(const EngineState* screen) const

@@ -76,6 +76,7 @@ private:
     const EngineState* lastIterationScreen = nullptr;
     const EngineState* lastFrameScreen = nullptr;
     double lastFrameScreenSince = 0.0;
+    double lastDrawnRefresh = -1.0; ///< the refresh the last presented picture was for, on SDL's tick clock
     bool firstScreenBuilt = false;
     std::size_t missilesSeen = 0;
     std::string failure;

@@ -128,7 +128,7 @@ done
 if [ "$runs" -gt 1 ]; then
   echo "--- median of $runs walks"
   awk '
-    /^#change/ { key = $2; gap[key] = gap[key] " " $3; frame[key] = frame[key] " " $4; wait[key] = wait[key] " " $5; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
+    /^#change/ { key = $2; gap[key] = gap[key] " " $3; frame[key] = frame[key] " " $4; wait[key] = wait[key] " " $5; if (!(key in missed) || $6 > missed[key] + 0) missed[key] = $6; if (!(key in seen)) { seen[key] = 1; order[++n] = key } }
     FNR == 1 { delete count }
     /^#latency/ { lat = lat " " $2 }
     /^#sound/ { key = "sound:" $2 "@" (++count[$2]); delay[key] = delay[key] " " $3; if (!(key in sseen)) { sseen[key] = 1; sorder[++m] = key } }
@@ -138,12 +138,13 @@ if [ "$runs" -gt 1 ]; then
       return (k % 2) ? parts[(k + 1) / 2] : (parts[k / 2] + parts[k / 2 + 1]) / 2
     }
     END {
-      printf "  %-40s %22s %22s %22s\n", "change", "longest gap", "change to frame", "key to first frame"
+      printf "  %-40s %22s %22s %22s %16s\n", "change", "longest gap", "change to frame", "key to first frame", "most missed"
       for (i = 1; i <= n; i++) {
         g = median(gap[order[i]]); w = median(wait[order[i]]); f = median(frame[order[i]])
         printf "  %-40s %8.1f ms %6.1f x", order[i], g, g / 10
         if (w < 0) printf " %22s", "-"; else printf " %8.1f ms %6.1f x", w, w / 10
-        if (f < 0) printf " %22s\n", "-"; else printf " %8.1f ms %6.1f x\n", f, f / 10
+        if (f < 0) printf " %22s", "-"; else printf " %8.1f ms %6.1f x", f, f / 10
+        if (missed[order[i]] < 0) printf " %16s\n", "-"; else printf " %16d\n", missed[order[i]]
       }
       printf "  %-40s %s\n", "sound", "delay beyond a sound a key starts at once"
       for (i = 1; i <= m; i++) { d = median(delay[sorder[i]]); printf "  %-40s %8.1f ms\n", sorder[i], d }
