@@ -148,13 +148,13 @@ void WalkEngine::refreshScreen()
 {
     const bool presenting = isRedrawPending();
     const double drawStart = wallMs();
-    // The refresh this picture is for, as the loop chose it.
-    const DisplayClock* clock = getDisplayClock();
-    const double refresh = clock ? clock->lastRefreshBy(getCurrentTick() + drawLead) : -1.0;
     ParvoxEngine::refreshScreen();
     if (!presenting) {
         return;
     }
+    // The refresh this picture was for, as the loop chose it (the loop's tick is the same all through a refresh).
+    const DisplayClock* clock = getDisplayClock();
+    const double refresh = clock ? clock->lastRefreshBy(getCurrentTick() + drawLead) : -1.0;
     const double now = wallMs();
     if (currentState() != lastFrameScreen) {
         lastFrameScreen = currentState();
