@@ -236,8 +236,11 @@ PixelSpan visibleSpan(const BaseEngine& engine, int xTarget, int yTarget, int wi
     const SurfaceSpace space{engine.foregroundSurface()->getFilter()};
     const int left = space.toVirtualX(0);
     const int top = space.toVirtualY(0);
-    const int right = space.toVirtualX(engine.windowWidth());
-    const int bottom = space.toVirtualY(engine.windowHeight());
+    // Magnified, the last column and row of the window may show only part of a picture pixel, which the
+    // truncating conversion of the window's edge leaves out; the one that reaches the last window pixel is drawn.
+    const int right = std::max(space.toVirtualX(engine.windowWidth()), space.toVirtualX(engine.windowWidth() - 1) + 1);
+    const int bottom =
+        std::max(space.toVirtualY(engine.windowHeight()), space.toVirtualY(engine.windowHeight() - 1) + 1);
 
     const bool partialRedraw = engine.isRedrawPending() && !engine.isFullRedrawPending();
     const RedrawArea& area = engine.getVirtualRedrawArea();

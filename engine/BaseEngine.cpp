@@ -528,12 +528,24 @@ void BaseEngine::refreshScreen()
     // rectangle around the pieces: where that rectangle holds no piece they paint the same pixels over
     // themselves, and only the pieces are presented.
     const std::vector<SDL_Rect> renewed = fullRedrawPending ? std::vector<SDL_Rect>{} : redrawPieces();
+    drawFrame(fullRedrawPending ? nullptr : &renewed);
+    presentFrame(foregroundPtr->getSDLSurface(), fullRedrawPending ? nullptr : &renewed);
+    redrawPending = false;
+    fullRedrawPending = false;
+    resetRedrawAreas();
+}
+
+void BaseEngine::drawFrame(const std::vector<SDL_Rect>* renewedPieces)
+{
     foregroundPtr->beginDrawing();
     backgroundPtr->beginDrawing();
-    if (fullRedrawPending)
+    if (!renewedPieces)
         copyWholeBackground();
-    for (const SDL_Rect& piece : renewed)
-        copyBackgroundArea(piece.x, piece.y, piece.w, piece.h);
+    else
+    {
+        for (const SDL_Rect& piece : *renewedPieces)
+            copyBackgroundArea(piece.x, piece.y, piece.w, piece.h);
+    }
     frameDrawStart();
     beforeObjectsPainted();
     paintAllObjects();
@@ -541,11 +553,6 @@ void BaseEngine::refreshScreen()
     frameDrawEnd();
     backgroundPtr->endDrawing();
     foregroundPtr->endDrawing();
-
-    presentFrame(foregroundPtr->getSDLSurface(), fullRedrawPending ? nullptr : &renewed);
-    redrawPending = false;
-    fullRedrawPending = false;
-    resetRedrawAreas();
 }
 
 void BaseEngine::resetRedrawAreas()

@@ -259,6 +259,9 @@ protected:
     static constexpr int resetAreaLimit = 16777215;
 
     void resetRedrawAreas();
+    /// Draws the picture into the foreground without presenting it: the background copied whole (no pieces) or
+    /// only the given pieces, then the hooks and the objects.
+    void drawFrame(const std::vector<SDL_Rect>* renewedPieces);
 
     bool notifyObjectsOfKeys = false;
     bool notifyObjectsOfMouse = false;

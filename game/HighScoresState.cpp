@@ -322,8 +322,5 @@ void HighScoresState::showOutcome(const std::string& line)
     outcome = line;
     pendingScore = 0;
     entryRowY = 0;
-    engine->backgroundSurface()->beginDrawing();
-    paintStateBackground();
-    engine->backgroundSurface()->endDrawing();
-    engine->requestFullRedraw();
+    engine->repaintBackground();
 }

@@ -202,10 +202,13 @@ void ParvoxEngine::decodePicturesAhead()
     ImageManager::getInstance()->decodeAhead(pictures);
 }
 
+// The pause screen stands over the level: its backdrop is the level's picture.
 void ParvoxEngine::paintBackgroundSurface()
 {
-    if (m_currentState) {
-        m_currentState->paintStateBackground();
+    const std::shared_ptr<EngineState>& painter =
+        m_currentState == m_pausedState ? std::static_pointer_cast<EngineState>(m_runningState) : m_currentState;
+    if (painter) {
+        painter->paintStateBackground();
     }
 }
 
@@ -461,6 +464,9 @@ void ParvoxEngine::resumeGame()
 void ParvoxEngine::goToOptions()
 {
     const bool fromPause = m_currentState && m_currentState == m_pausedState;
+    // The mouse belongs to the options now; the level under them hears of it again once they are left.
+    levelHearsMouse = notifyObjectsOfMouse;
+    setNotifyObjectsOfMouse(false);
     makeCurrent(m_optionsState);
     m_optionsState->open(fromPause);
     if (fromPause) {
@@ -474,6 +480,7 @@ void ParvoxEngine::goToOptions()
 void ParvoxEngine::leaveOptions()
 {
     if (m_optionsState->cameFromPause()) {
+        setNotifyObjectsOfMouse(levelHearsMouse);
         makeCurrent(m_pausedState);
         requestFullRedraw();
     } else {

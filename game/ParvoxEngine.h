@@ -138,7 +138,7 @@ public:
     /// Refreshes as the engine does; once the first frame is shown, starts decoding the pictures of later screens
     /// ahead, off the main loop.
     void refreshScreen() override;
-    /// Lets the current state paint the background surface.
+    /// Lets the current state paint the background surface; under the pause screen the level paints it.
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.
     void afterObjectsPainted() override;
@@ -210,4 +210,5 @@ private:
     SettingsFile settingsStore;
     GameSettings m_settings;
     bool startFullscreen = false;           ///< as the settings say, unless the command line said otherwise
+    bool levelHearsMouse = false;           ///< whether the level's objects heard the mouse before the options came up
 };

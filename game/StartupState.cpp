@@ -46,19 +46,46 @@ constexpr PlacedText menuLabels[] = {
     {520, 575, N_("High Scores")},
     {520, 635, N_("Exit")},
     {520, 695, N_("Options")},
-    // The options key is drawn steady: the glowing keys are the menu's original six.
-    {415, 695, "O"},
 };
 
-constexpr PlacedText glowingKeys[] = {
-    {330, 240, "QUENTO VALDRIS"},
-    {430, 335, "I"},
-    {415, 395, "C"},
-    {310, 455, N_("ENTER")},
-    {415, 515, "L"},
-    {415, 575, "H"},
-    {365, 635, N_("ESC")},
+constexpr PlacedText author = {330, 240, "QUENTO VALDRIS"};
+
+/// A menu row's key: where the game's own key for it was laid out, and the action whose keys it names now.
+struct MenuKey
+{
+    PlacedText laidOut;
+    GameAction action;
 };
+
+// The glowing keys are the menu's original six; the options key is drawn steady.
+constexpr MenuKey glowingKeys[] = {
+    {{430, 335, "I"}, GameAction::instructions}, {{415, 395, "C"}, GameAction::controls},
+    {{310, 455, N_("ENTER")}, GameAction::enter}, {{415, 515, "L"}, GameAction::load},
+    {{415, 575, "H"}, GameAction::highScores},    {{365, 635, N_("ESC")}, GameAction::exit},
+};
+constexpr MenuKey optionsKey = {{415, 695, "O"}, GameAction::options};
+
+// The key column's texts keep their right edge; none starts closer to the window's left edge than this.
+constexpr int keyColumnMargin = 10;
+
+/// Where a key name goes: one wider or narrower than the one the menu was laid out for (a translation, another key
+/// bound) keeps its right edge, next to its label.
+int keyX(const ParvoxEngine& engine, const PlacedText& laidOut, const std::string& shown)
+{
+    return TextLayout::placeLike(&engine, laidOut.x, laidOut.text, shown, TextLayout::Keep::right);
+}
+
+/// The keys bound to a menu row's action, as the screens name keys; only the first when both would reach past
+/// the window's left edge.
+std::string keyText(const ParvoxEngine& engine, const MenuKey& key)
+{
+    const ActionBindings& bindings = engine.settings().bindings;
+    const std::string both = bindings.screenKeys(key.action);
+    if (keyX(engine, key.laidOut, both) >= keyColumnMargin) {
+        return both;
+    }
+    return ActionBindings::screenKeyName(bindings.keys(key.action)[0]);
+}
 
 struct LogoPlace
 {
@@ -87,15 +114,15 @@ int StartupState::populateScreen()
     startupSound.play();
     loadNotice.clear();
     engine->clearObjectSlots(true);
-    engine->resizeObjectSlots(static_cast<int>(std::size(glowingKeys)));
+    engine->resizeObjectSlots(static_cast<int>(std::size(glowingKeys)) + 1);
+    // With reduced flashing the keys stay at their brightest instead of glowing.
+    const int dimmest = engine->settings().reduceFlashing ? glowMax : glowMin;
     int slot = 0;
-    for (const PlacedText& key : glowingKeys) {
-        // With reduced flashing the keys stay at their brightest instead of glowing.
-        const int dimmest = engine->settings().reduceFlashing ? glowMax : glowMin;
-        // A key name whose translation is wider or narrower keeps its right edge, next to its label.
-        const std::string shown = tr(key.text);
-        const int x = TextLayout::placeLike(engine, key.x, key.text, shown, TextLayout::Keep::right);
-        engine->putObjectAt(slot++, new GlowingTextObject(engine, x, key.y, shown, dimmest, glowMax));
+    engine->putObjectAt(slot++, new GlowingTextObject(engine, author.x, author.y, author.text, dimmest, glowMax));
+    for (const MenuKey& key : glowingKeys) {
+        const std::string shown = keyText(*engine, key);
+        const int x = keyX(*engine, key.laidOut, shown);
+        engine->putObjectAt(slot++, new GlowingTextObject(engine, x, key.laidOut.y, shown, dimmest, glowMax));
     }
     engine->setNotifyObjectsOfKeys(false);
     return 0;
@@ -111,6 +138,11 @@ void StartupState::paintStateBackground()
         const std::string shown = tr(label.text);
         background->drawTextString(label.x, label.y, shown.c_str(), white);
     }
+    const std::string options = keyText(*engine, optionsKey);
+    background->drawTextString(keyX(*engine, optionsKey.laidOut, options), optionsKey.laidOut.y, options.c_str(),
+                               white);
+    // The logos as they stand now: a repaint between two turns shows them where the last turn left them.
+    stampLogos();
 }
 
 void StartupState::closeMenu()
@@ -194,11 +226,21 @@ void StartupState::drawLogos()
     }
     PixelSurface* background = engine->backgroundSurface();
     background->beginDrawing();
-    for (const LogoPlace& place : logoPlaces) {
-        logoImage.drawImageMapped(engine, background, place.x, place.y, logoImage.getWidth(), logoImage.getHeight(),
-                                  this);
-    }
+    stampLogos();
     background->endDrawing();
+}
+
+// The turned picture does not reach its square's corners, so the banner under each square is put back first:
+// otherwise a corner would keep what an earlier turn drew there.
+void StartupState::stampLogos()
+{
+    PixelSurface* background = engine->backgroundSurface();
+    const int w = logoImage.getWidth();
+    const int h = logoImage.getHeight();
+    for (const LogoPlace& place : logoPlaces) {
+        bannerImage.drawImageArea(background, place.x, place.y, place.x, place.y, w, h);
+        logoImage.drawImageMapped(engine, background, place.x, place.y, w, h, this);
+    }
 }
 
 bool StartupState::describeTurn(MappingTurn& turn, const ImageRef& image)

@@ -15,7 +15,7 @@ public:
 
     /// Starts the tune and puts up the glowing menu keys.
     int populateScreen() override;
-    /// Draws the banner and the menu labels on black.
+    /// Draws the banner, the menu labels and the logos as they stand on black.
     void paintStateBackground() override;
     /// Enter, I, C, H, L, O and Esc: the menu actions.
     void keyDown(int keyCode) override;
@@ -37,7 +37,10 @@ public:
 private:
     void closeMenu();
     void showLoadRefusal();
+    /// Turns the logos in their squares and shows the squares anew.
     void drawLogos();
+    /// Draws the logos, turned as they stand, into the background (already open for drawing).
+    void stampLogos();
 
     ImageRef bannerImage;
     ImageRef logoImage;

@@ -155,6 +155,9 @@ void RunningState::rebuildFrom(const SavedGame& saved)
     // allows, less the mines already on the field.
     minesLeft = std::max(0, minesPerLevel[levelIndex] - static_cast<int>(saved.mines.size()));
 
+    // The whole level is asked for before its picture is painted: the screen before may still wait for an area
+    // redraw (the menu's logos, the ships of play), and the clip filter would keep the painting inside that area.
+    engine->requestFullRedraw();
     engine->backgroundSurface()->beginDrawing();
     paintStateBackground();
     engine->backgroundSurface()->endDrawing();
@@ -197,7 +200,6 @@ void RunningState::rebuildFrom(const SavedGame& saved)
         engine->addObject(mine);
     }
     addShipsToEngine();
-    engine->requestFullRedraw();
     engine->setNotifyObjectsOfKeys(false);
     engine->setNotifyObjectsOfMouse(true);
     engine->markObjectsChanged();

@@ -1,6 +1,7 @@
 // Sprites and pictures drawn through the mapped drawing's shortcuts (a known turn followed without
 // per-pixel calls, the filter chain followed as a shift, scale and clip) against a plain per-pixel
 // rendering written out here from the drawing rules: every pixel of the window must match.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -79,8 +80,11 @@ public:
         const int boxHeight = draw.plain ? h + 3 : h;
         const int left = toVirtual(0, chain.offsetX, chain.stretchX, chain.shrinkX);
         const int top = toVirtual(0, chain.offsetY, chain.stretchY, chain.shrinkY);
-        const int right = toVirtual(windowWidth(), chain.offsetX, chain.stretchX, chain.shrinkX);
-        const int bottom = toVirtual(windowHeight(), chain.offsetY, chain.stretchY, chain.shrinkY);
+        // The last window column and row show the picture pixel that reaches them, even in part.
+        const int right = std::max(toVirtual(windowWidth(), chain.offsetX, chain.stretchX, chain.shrinkX),
+                                   toVirtual(windowWidth() - 1, chain.offsetX, chain.stretchX, chain.shrinkX) + 1);
+        const int bottom = std::max(toVirtual(windowHeight(), chain.offsetY, chain.stretchY, chain.shrinkY),
+                                    toVirtual(windowHeight() - 1, chain.offsetY, chain.stretchY, chain.shrinkY) + 1);
         const bool partial = engine.isRedrawPending() && !engine.isFullRedrawPending();
         const RedrawArea& area = engine.getVirtualRedrawArea();
         const int x0 = draw.x;

@@ -107,14 +107,14 @@ protected:
                                    engine->zoomOutState()->stepsDone() == 0 &&
                                    engine->lastFrameShowed(engine->zoomOutState()); },
             [this, level] {
-                // 21 times: window pixels in 21 by 21 blocks of the next picture from its pixel (488, 366); the
-                // last columns and rows show the background, still the finished level's picture.
+                // 21 times: window pixels in 21 by 21 blocks of the next picture from its pixel (488, 366), up to
+                // the window's last columns and rows, which show the part of the next block that reaches them.
                 const std::string next = levelPicture(level + 1);
                 EXPECT_EQ(shownColour(0, 0), pictureColour(next, 488, 366));
                 EXPECT_EQ(shownColour(20, 20), pictureColour(next, 488, 366));
                 EXPECT_EQ(shownColour(21, 0), pictureColour(next, 489, 366));
                 EXPECT_EQ(shownColour(0, 21), pictureColour(next, 488, 367));
-                EXPECT_TRUE(pictureShownAt(levelPicture(level), 1015, 760));
+                EXPECT_EQ(shownColour(1015, 760), pictureColour(next, 536, 402));
             });
     }
 };

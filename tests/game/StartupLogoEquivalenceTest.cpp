@@ -43,9 +43,16 @@ bool outside(double x, double y, double w, double h)
 }
 
 // One logo stamped the plain way: every target pixel turned back by the angle about the exact
-// centre; pixels whose source falls off the picture keep what was there.
-void stampReference(std::vector<int>& window, const ImageRef& logo, LogoPlace place, double angle)
+// centre; pixels whose source falls off the picture show the banner under the logo's square, whatever an
+// earlier turn left there.
+void stampReference(std::vector<int>& window, const ImageRef& logo, const ImageRef& banner, LogoPlace place,
+                    double angle)
 {
+    for (int iy = 0; iy < logo.getHeight(); ++iy) {
+        for (int ix = 0; ix < logo.getWidth(); ++ix) {
+            window[(place.y + iy) * windowWidth + place.x + ix] = banner.getPixelColour(place.x + ix, place.y + iy);
+        }
+    }
     const double w = logo.getWidth();
     const double h = logo.getHeight();
     for (int iy = 0; iy < logo.getHeight(); ++iy) {
@@ -90,6 +97,7 @@ TEST_F(StartupLogoEquivalenceTest, EveryStampMatchesThePerPixelTurn)
         writeDistinctPicture("images/cv1.png", logoCase.width, logoCase.height);
         startGame();
         const ImageRef logo = ImageManager::loadImagebyURL("images/cv1.png", true);
+        const ImageRef banner = ImageManager::loadImagebyURL("images/CVBanner.png", true);
         ASSERT_EQ(logo.getWidth(), logoCase.width);
         for (int tick : ticks) {
             SCOPED_TRACE(::testing::Message() << "tick " << tick);
@@ -97,7 +105,7 @@ TEST_F(StartupLogoEquivalenceTest, EveryStampMatchesThePerPixelTurn)
             iterateAt(tick);
             const double angle = engine->startupState()->logoRotation();
             for (const LogoPlace& place : logoPlaces) {
-                stampReference(expected, logo, place, angle);
+                stampReference(expected, logo, banner, place, angle);
             }
             const std::vector<int> actual = background();
             int mismatches = 0;

@@ -29,10 +29,12 @@ TEST_F(ZoomOutStateTest, FirstFrameShowsTwentyOneTimesTheCentreOfThePicture)
     EXPECT_EQ(foregroundColour(21, 0), distinctColour(489, 366, picture));
     EXPECT_EQ(foregroundColour(0, 21), distinctColour(488, 367, picture));
     EXPECT_EQ(foregroundColour(1007, 755), distinctColour(535, 401, picture));
-    // The window's last columns and rows are not covered and show the background.
-    EXPECT_EQ(countColour(true, backdrop, 1008, 0, 1024, 768), 16 * 768);
-    EXPECT_EQ(countColour(true, backdrop, 0, 756, 1024, 768), 1024 * 12);
-    EXPECT_EQ(countColour(true, backdrop, 0, 0, 1008, 756), 0);
+    // The window's last 16 columns and 12 rows show the part of the next picture pixel that reaches them: the
+    // picture covers the whole window, and nothing of the background shows.
+    EXPECT_EQ(foregroundColour(1008, 0), distinctColour(536, 366, picture));
+    EXPECT_EQ(foregroundColour(1023, 767), distinctColour(536, 402, picture));
+    EXPECT_EQ(foregroundColour(0, 756), distinctColour(488, 402, picture));
+    EXPECT_EQ(countColour(true, backdrop, 0, 0, 1024, 768), 0);
 }
 
 TEST_F(ZoomOutStateTest, ShrinksToFullSizeThenIntroducesItsLevel)
