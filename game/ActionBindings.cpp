@@ -54,6 +54,71 @@ constexpr NamedKey namedKeys[] = {
     {SDLK_BACKSPACE, "Backspace", N_("BACKSPACE")}, {SDLK_DELETE, "Delete", N_("DELETE")},
 };
 
+struct WordKey
+{
+    int key;
+    const char* screenName;
+};
+
+// Keys beyond the characters that the screens name in words of the player's language; SDL's own names for them
+// are English. The arrows are here too. Every other key keeps SDL's name (F1 to F24 need no words).
+constexpr WordKey wordKeys[] = {
+    {SDLK_LEFT, N_("LEFT ARROW")},     {SDLK_RIGHT, N_("RIGHT ARROW")},   {SDLK_UP, N_("UP ARROW")},
+    {SDLK_DOWN, N_("DOWN ARROW")},     {SDLK_LCTRL, N_("LEFT CTRL")},     {SDLK_RCTRL, N_("RIGHT CTRL")},
+    {SDLK_LSHIFT, N_("LEFT SHIFT")},   {SDLK_RSHIFT, N_("RIGHT SHIFT")},  {SDLK_LALT, N_("LEFT ALT")},
+    {SDLK_RALT, N_("RIGHT ALT")},      {SDLK_LGUI, N_("LEFT SUPER")},     {SDLK_RGUI, N_("RIGHT SUPER")},
+    {SDLK_PAGEUP, N_("PAGE UP")},      {SDLK_PAGEDOWN, N_("PAGE DOWN")},  {SDLK_HOME, N_("HOME")},
+    {SDLK_END, N_("END")},             {SDLK_INSERT, N_("INSERT")},       {SDLK_CAPSLOCK, N_("CAPS LOCK")},
+    {SDLK_NUMLOCKCLEAR, N_("NUM LOCK")}, {SDLK_SCROLLLOCK, N_("SCROLL LOCK")},
+    {SDLK_PRINTSCREEN, N_("PRINT SCREEN")}, {SDLK_PAUSE, N_("PAUSE")}, {SDLK_APPLICATION, N_("MENU")},
+};
+
+struct KeypadKey
+{
+    int key;
+    const char* symbol;
+};
+
+// The keypad's keys: "KEYPAD" in the player's language and what is printed on the key.
+constexpr KeypadKey keypadKeys[] = {
+    {SDLK_KP_ENTER, "ENTER"}, {SDLK_KP_0, "0"},      {SDLK_KP_1, "1"},     {SDLK_KP_2, "2"},
+    {SDLK_KP_3, "3"},         {SDLK_KP_4, "4"},      {SDLK_KP_5, "5"},     {SDLK_KP_6, "6"},
+    {SDLK_KP_7, "7"},         {SDLK_KP_8, "8"},      {SDLK_KP_9, "9"},     {SDLK_KP_PERIOD, "."},
+    {SDLK_KP_PLUS, "+"},      {SDLK_KP_MINUS, "-"},  {SDLK_KP_MULTIPLY, "*"}, {SDLK_KP_DIVIDE, "/"},
+};
+
+struct ButtonText
+{
+    int button;
+    const char* screenName;
+};
+
+// What players call a controller's buttons, short enough for the screens' columns; the settings file keeps SDL's
+// names ("leftshoulder").
+constexpr ButtonText buttonTexts[] = {
+    {SDL_CONTROLLER_BUTTON_A, N_("A")},
+    {SDL_CONTROLLER_BUTTON_B, N_("B")},
+    {SDL_CONTROLLER_BUTTON_X, N_("X")},
+    {SDL_CONTROLLER_BUTTON_Y, N_("Y")},
+    {SDL_CONTROLLER_BUTTON_BACK, N_("Back")},
+    {SDL_CONTROLLER_BUTTON_GUIDE, N_("Guide")},
+    {SDL_CONTROLLER_BUTTON_START, N_("Start")},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, N_("LS")},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, N_("RS")},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, N_("LB")},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, N_("RB")},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, N_("D-pad up")},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, N_("D-pad down")},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, N_("D-pad left")},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, N_("D-pad right")},
+    {SDL_CONTROLLER_BUTTON_MISC1, N_("Share")},
+    {SDL_CONTROLLER_BUTTON_PADDLE1, N_("P1")},
+    {SDL_CONTROLLER_BUTTON_PADDLE2, N_("P2")},
+    {SDL_CONTROLLER_BUTTON_PADDLE3, N_("P3")},
+    {SDL_CONTROLLER_BUTTON_PADDLE4, N_("P4")},
+    {SDL_CONTROLLER_BUTTON_TOUCHPAD, N_("Touchpad")},
+};
+
 const ActionInfo& info(GameAction action)
 {
     return actionInfo[static_cast<int>(action)];
@@ -297,18 +362,27 @@ std::string ActionBindings::screenKeyName(int key)
             return tr(named.screenName);
         }
     }
-    switch (key) {
-    case SDLK_LEFT:
-        return tr("LEFT ARROW");
-    case SDLK_RIGHT:
-        return tr("RIGHT ARROW");
-    case SDLK_UP:
-        return tr("UP ARROW");
-    case SDLK_DOWN:
-        return tr("DOWN ARROW");
-    default:
-        return upperCase(keyName(key));
+    for (const WordKey& named : wordKeys) {
+        if (named.key == key) {
+            return tr(named.screenName);
+        }
     }
+    for (const KeypadKey& pad : keypadKeys) {
+        if (pad.key == key) {
+            return fillIn(tr("KEYPAD {key}"), {{"key", pad.key == SDLK_KP_ENTER ? tr("ENTER") : pad.symbol}});
+        }
+    }
+    return upperCase(keyName(key));
+}
+
+std::string ActionBindings::screenButtonName(int button)
+{
+    for (const ButtonText& named : buttonTexts) {
+        if (named.button == button) {
+            return tr(named.screenName);
+        }
+    }
+    return buttonName(button);
 }
 
 std::string ActionBindings::buttonName(int button)

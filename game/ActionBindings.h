@@ -89,10 +89,12 @@ public:
     static std::string keyName(int key);
     /// The key a settings-file name stands for, in any case; 0 for none.
     static int keyFromName(const std::string& name);
-    /// A key's name on the game's screens ("SPACE", "LEFT ARROW", "ENTER").
+    /// A key's name on the game's screens, in the player's language ("SPACE", "LEFT ARROW", "KEYPAD ENTER").
     static std::string screenKeyName(int key);
-    /// A controller button's name in the settings file and on the screens ("a", "start"); empty for none.
+    /// A controller button's name in the settings file ("a", "leftshoulder"); empty for none.
     static std::string buttonName(int button);
+    /// A controller button's name on the screens, short and in the player's language ("A", "LB", "Start").
+    static std::string screenButtonName(int button);
     /// The button a settings-file name stands for; noButton for none.
     static int buttonFromName(const std::string& name);
 

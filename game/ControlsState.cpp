@@ -7,6 +7,7 @@
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
+#include "game/TextLayout.h"
 #include "game/Translation.h"
 
 namespace {
@@ -22,6 +23,12 @@ constexpr int buttonsX = 850;
 constexpr int headingY = 180;
 constexpr int firstLineY = 220;
 constexpr int lineHeight = 34;
+constexpr int columnGap = 10;
+constexpr int laidOutWidth = 1024; ///< the window's width the screen is laid out for
+static_assert(ControlsState::keysRoom == labelX - keysX - columnGap, "the keys reach up to their labels");
+static_assert(ControlsState::buttonsRoom == laidOutWidth - buttonsX - columnGap, "the buttons reach the edge");
+// Names too long for their room at the list's size are drawn smaller, down to this size.
+constexpr int smallestNameSize = 14;
 constexpr int promptX = 100;
 constexpr int promptY = 680;
 
@@ -37,15 +44,30 @@ std::string buttonsText(const ActionBindings& bindings, GameAction action)
     std::string text;
     for (int button : bindings.buttons(action)) {
         if (button != ActionBindings::noButton) {
-            text = text.empty() ? ActionBindings::buttonName(button)
+            text = text.empty() ? ActionBindings::screenButtonName(button)
                                 : fillIn(tr("{first} or {second}"),
-                                         {{"first", text}, {"second", ActionBindings::buttonName(button)}});
+                                         {{"first", text}, {"second", ActionBindings::screenButtonName(button)}});
         }
     }
     return text;
 }
 
 } // namespace
+
+FontEntry* ControlsState::namesFont(const std::string& names, int room) const
+{
+    return TextLayout::fittingFont(engine, names, room, listFontSize, smallestNameSize);
+}
+
+std::string ControlsState::keysShown(GameAction action) const
+{
+    return engine->settings().bindings.screenKeys(action);
+}
+
+std::string ControlsState::buttonsShown(GameAction action) const
+{
+    return buttonsText(engine->settings().bindings, action);
+}
 
 ControlsState::ControlsState(ParvoxEngine* engine)
     : EngineState(engine), bannerImage(ImageManager::loadImagebyURL("images/CVBanner.png", true))
@@ -64,11 +86,12 @@ void ControlsState::paintStateBackground()
     background->drawTextString(buttonsX, headingY, tr("Controller"), grey, font);
     int y = firstLineY;
     for (const GameAction action : listedActions) {
-        background->drawTextString(keysX, y, bindings.screenKeys(action).c_str(), yellow, font);
+        const std::string keys = keysShown(action);
+        background->drawTextString(keysX, y, keys.c_str(), yellow, namesFont(keys, ControlsState::keysRoom));
         background->drawTextString(labelX, y, ActionBindings::label(action), white, font);
-        const std::string buttons = buttonsText(bindings, action);
+        const std::string buttons = buttonsShown(action);
         if (!buttons.empty()) {
-            background->drawTextString(buttonsX, y, buttons.c_str(), grey, font);
+            background->drawTextString(buttonsX, y, buttons.c_str(), grey, namesFont(buttons, ControlsState::buttonsRoom));
         }
         y += lineHeight;
     }

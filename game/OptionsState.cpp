@@ -21,11 +21,20 @@ constexpr int refusalColour = 0xff6666;
 constexpr int listFontSize = 24;
 constexpr int titleX = 420;
 constexpr int titleY = 172;
-constexpr int listTop = 225;
+constexpr int headingsY = 225;
+constexpr int headingFontSize = 20;
 constexpr int lineHeight = 30;
+// The list starts a line below the columns' headings.
+constexpr int listTop = headingsY + lineHeight;
+// A key or button name too wide for its column at the list's size is drawn smaller, down to this size.
+constexpr int smallestValueSize = 14;
+constexpr int columnGap = 10;
+constexpr int laidOutWidth = 1024; ///< the window's width the screen is laid out for
 constexpr int labelX = 40;
 constexpr int columnXs[OptionsState::columnCount] = {380, 560, 740, 870};
 constexpr int valueX = columnXs[0];
+constexpr const char* columnHeadings[OptionsState::columnCount] = {N_("Key 1"), N_("Key 2"), N_("Button 1"),
+                                                                  N_("Button 2")};
 constexpr int messageY = 690;
 constexpr int helpY = 725;
 constexpr const char* helpText = N_("Arrows choose and change, ENTER changes, ESC or BACKSPACE goes back");
@@ -385,7 +394,7 @@ std::string OptionsState::valueText(int line, int column) const
         return key != 0 ? ActionBindings::screenKeyName(key) : "-";
     }
     const int button = settings.bindings.buttons(action)[static_cast<std::size_t>(column - ActionBindings::keysPerAction)];
-    return button != ActionBindings::noButton ? ActionBindings::buttonName(button) : "-";
+    return button != ActionBindings::noButton ? ActionBindings::screenButtonName(button) : "-";
 }
 
 std::string OptionsState::labelText(int line)
@@ -424,10 +433,38 @@ void OptionsState::drawLine(int line, int row, FontEntry* font) const
         return;
     }
     for (int column = 0; column < columnsOf(line); ++column) {
-        const std::string value = valueText(line, column);
         const bool chosenValue = chosenHere && column == chosenColumn;
         const int colour = chosenValue ? yellow : column >= ActionBindings::keysPerAction ? grey : white;
-        surface->drawTextString(columnX(column), y, (chosenValue ? "[" + value + "]" : value).c_str(), colour, font);
+        const std::string shown = shownValue(line, column);
+        surface->drawTextString(columnX(column), y, shown.c_str(), colour, valueFont(shown, column));
+    }
+}
+
+std::string OptionsState::shownValue(int line, int column) const
+{
+    const std::string value = valueText(line, column);
+    return line == chosenLine && column == chosenColumn ? "[" + value + "]" : value;
+}
+
+int OptionsState::columnRoom(int column)
+{
+    const int next = column + 1 < columnCount ? columnX(column + 1) : laidOutWidth;
+    return next - columnX(column) - columnGap;
+}
+
+FontEntry* OptionsState::valueFont(const std::string& shown, int column) const
+{
+    return TextLayout::fittingFont(engine, shown, columnRoom(column), listFontSize, smallestValueSize);
+}
+
+void OptionsState::drawHeadings() const
+{
+    PixelSurface* surface = engine->foregroundSurface();
+    for (int column = 0; column < columnCount; ++column) {
+        const std::string heading = tr(columnHeadings[column]);
+        surface->drawTextString(columnX(column), headingsY, heading.c_str(), grey,
+                                TextLayout::fittingFont(engine, heading, columnRoom(column), headingFontSize,
+                                                        smallestValueSize));
     }
 }
 
@@ -442,6 +479,7 @@ void OptionsState::drawOverlayText()
     FontEntry* font = engine->defaultFont() != nullptr
                           ? engine->getFontCache().fontFor(engine->defaultFont()->getFileName(), listFontSize)
                           : nullptr;
+    drawHeadings();
     for (int row = 0; row < visibleLines && firstVisible + row < lineCount; ++row) {
         drawLine(firstVisible + row, row, font);
     }

@@ -32,7 +32,7 @@ public:
     static constexpr int lineCount = backLine + 1;
     /// Columns of an action's line: its two keys, then its two controller buttons (actions of play only).
     static constexpr int columnCount = 4;
-    static constexpr int visibleLines = 15;
+    static constexpr int visibleLines = 14;
 
     explicit OptionsState(ParvoxEngine* engine);
 
@@ -70,6 +70,12 @@ public:
     /// Where a line's column is drawn, for the mouse: its left edge and top.
     static int columnX(int column);
     static int lineY(int visibleRow);
+    /// How wide a column's text may be before it would reach the next column or the window's edge.
+    static int columnRoom(int column);
+    /// A value as its column shows it: in brackets where it is chosen.
+    std::string shownValue(int line, int column) const;
+    /// The font a value is drawn in: the list's own, or smaller where the value would not fit its column.
+    FontEntry* valueFont(const std::string& shown, int column) const;
 
 private:
     static GameAction actionOf(int line) { return static_cast<GameAction>(line - firstActionLine); }
@@ -88,6 +94,8 @@ private:
     /// The line's label in the language in force.
     static std::string labelText(int line);
     void drawLine(int line, int row, FontEntry* font) const;
+    /// "Key 1", "Key 2", "Button 1" and "Button 2" over the binding columns.
+    void drawHeadings() const;
 
     ImageRef bannerImage;
     SoundCue tune;        ///< the menu's tune, heard while the volumes change

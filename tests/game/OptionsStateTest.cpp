@@ -50,8 +50,17 @@ TEST_F(OptionsStateTest, OOnTheMenuShowsTheOptionsAndEscOrBackspaceReturns)
         EXPECT_EQ(engine->getObjectCount(), 0) << "the menu's glowing keys are gone";
         iterateAt(1100);
         // The options are drawn in the game's style: the banner, white lines and the chosen one in yellow.
-        EXPECT_GT(countColour(true, 0xFFF200, 0, 225, 1024, 255), 20) << "the chosen first line";
-        EXPECT_GT(countColour(true, 0xFFFFFF, 0, 255, 1024, 285), 20) << "the next line";
+        const int firstRow = OptionsState::lineY(0);
+        EXPECT_GT(countColour(true, 0xFFF200, 0, firstRow, 1024, firstRow + 30), 20) << "the chosen first line";
+        EXPECT_GT(countColour(true, 0xFFFFFF, 0, firstRow + 30, 1024, firstRow + 60), 20) << "the next line";
+        // Grey headings above the columns tell the two keys and the two buttons apart.
+        for (int column = 0; column < OptionsState::columnCount; ++column) {
+            const int left = OptionsState::columnX(column);
+            EXPECT_GT(countColour(true, 0x909090, left, firstRow - 30, left + OptionsState::columnRoom(column),
+                                  firstRow),
+                      20)
+                << "the heading of column " << column;
+        }
         pressKey(back);
         EXPECT_EQ(current(), static_cast<EngineState*>(engine->startupState()));
         EXPECT_EQ(engine->getExitCode(), -1) << "Esc leaves the options, not the game";
