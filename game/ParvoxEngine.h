@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/BaseEngine.h"
-#include "game/BackgroundWriter.h"
-#include "game/FileReplacer.h"
-#include "game/GameSettings.h"
-#include "game/HighScoreEntry.h"
-#include "game/HighScoreFile.h"
-#include "game/LaunchOptions.h"
-#include "game/SettingsFile.h"
-#include "game/SoundMixer.h"
+#include "game/files/BackgroundWriter.h"
+#include "game/files/FileReplacer.h"
+#include "game/settings/GameSettings.h"
+#include "game/files/HighScoreEntry.h"
+#include "game/files/HighScoreFile.h"
+#include "game/settings/LaunchOptions.h"
+#include "game/settings/SettingsFile.h"
+#include "game/sound/SoundMixer.h"
 
 class EngineState;
 class StartupState;

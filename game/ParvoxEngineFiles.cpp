@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "game/FileReplacer.h"
-#include "game/HighScoreFile.h"
-#include "game/LanguageChoice.h"
-#include "game/Translation.h"
+#include "game/files/FileReplacer.h"
+#include "game/files/HighScoreFile.h"
+#include "game/text/LanguageChoice.h"
+#include "game/text/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/LanguageChoice.h"
-#include "game/Translation.h"
+#include "game/text/LanguageChoice.h"
+#include "game/text/Translation.h"
 
 namespace fs = std::filesystem;
 
