@@ -198,7 +198,7 @@ int insertHighScore(std::vector<HighScoreEntry>& table, const HighScoreEntry& en
         ++row;
     }
     if (row >= maxHighScores) {
-        return noRow;
+        return noHighScoreRow;
     }
     table.insert(table.begin() + static_cast<std::ptrdiff_t>(row), entry);
     if (table.size() > maxHighScores) {

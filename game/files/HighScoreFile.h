@@ -16,7 +16,7 @@ constexpr std::size_t maxHighScores = 5;
 // Five lines of initials and a score take well under a hundred bytes; a file far larger is not a score table.
 constexpr std::size_t maxHighScoreFileBytes = 64 * 1024;
 /// The row of an entry that did not make the table.
-constexpr int noRow = -1;
+constexpr int noHighScoreRow = -1;
 
 /// Reads up to five entries of the file; a missing file is an empty table, a file that is refused (a folder, a
 /// pipe, a huge file) too, with a line on the standard error stream. A line whose score is not an unsigned number
@@ -24,7 +24,7 @@ constexpr int noRow = -1;
 /// after it are read on.
 std::vector<HighScoreEntry> readHighScoreFile(const std::string& fileName);
 /// Puts entry in front of the first lower score (after any equal one), keeping at most five entries. Returns the
-/// row it took, from 0, or noRow when it does not make the table.
+/// row it took, from 0, or noHighScoreRow when it does not make the table.
 int insertHighScore(std::vector<HighScoreEntry>& table, const HighScoreEntry& entry);
 /// The file's text for a table.
 std::string formatHighScores(const std::vector<HighScoreEntry>& table);
@@ -33,7 +33,7 @@ struct HighScoreAddition
 {
     std::chrono::milliseconds lockPatience{3000};
     std::vector<HighScoreEntry> table; ///< the new table, written or not
-    int row = noRow;                   ///< the row the entry took in it, or noRow
+    int row = noHighScoreRow;          ///< the row the entry took in it, or noHighScoreRow
 };
 
 /// Reads the file again, inserts entry into what it holds now and replaces the file, all while holding the

@@ -31,7 +31,8 @@ public:
     virtual void update(int /*currentTime*/) {}
     /// Runs every frame after the display objects are painted; draws onto the foreground surface.
     virtual void drawOverlayText() {}
-    /// Runs once per main-loop iteration, before the screen refresh; may switch screens.
+    /// Runs once per main-loop iteration, before the screen refresh; may switch screens. (Named for the update
+    /// step it follows, it runs in every iteration, whether or not a step was due.)
     virtual void postUpdate() {}
     /// Runs for a mouse button press at a virtual position while current; may switch screens.
     virtual void mouseDown(int /*button*/, int /*x*/, int /*y*/) {}

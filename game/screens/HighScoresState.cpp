@@ -308,12 +308,12 @@ void HighScoresState::finishSavingInitials(bool written, const FileFailure& fail
 {
     const int row = engine->takeHighScoreOutcome(*addition, written, failure);
     addition.reset();
-    if (row != noRow && written) {
+    if (row != noHighScoreRow && written) {
         leaveToMenu();
         return;
     }
     // The player is told, on the table as it now is, before Enter takes them back to the menu.
-    showOutcome(row == noRow ? std::string(tr("Your score no longer makes the table"))
+    showOutcome(row == noHighScoreRow ? std::string(tr("Your score no longer makes the table"))
                              : fillIn(tr("Score not saved: {why}"), {{"why", failure.reason}}));
 }
 
