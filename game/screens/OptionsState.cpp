@@ -42,22 +42,6 @@ std::string switchText(bool on)
     return on ? tr("yes") : tr("no");
 }
 
-/// The language setting after code, one step up or down the list: the desktop's, then each language the game
-/// speaks, and round again.
-std::string steppedLanguage(const std::string& code, int by)
-{
-    const auto& languages = LanguageChoice::languages();
-    const int choices = static_cast<int>(languages.size()) + 1; // the desktop's first
-    int at = 0;
-    for (int i = 0; i < static_cast<int>(languages.size()); ++i) {
-        if (code == languages[static_cast<std::size_t>(i)].code) {
-            at = i + 1;
-        }
-    }
-    const int next = ((at + by) % choices + choices) % choices;
-    return next == 0 ? std::string() : languages[static_cast<std::size_t>(next - 1)].code;
-}
-
 /// A language setting as the Options screen shows it: the language's own name, or the desktop's.
 std::string languageText(const std::string& code)
 {
@@ -67,16 +51,6 @@ std::string languageText(const std::string& code)
         }
     }
     return tr("as the desktop");
-}
-
-/// Volume changed by one step up or down, wrapping round from 100% to 0% and back for Enter's sake.
-int steppedVolume(int volume, int by, bool wrap)
-{
-    const int next = volume + by * GameSettings::volumeStep;
-    if (wrap && next > GameSettings::fullVolume) {
-        return 0;
-    }
-    return std::clamp(next, 0, GameSettings::fullVolume);
 }
 
 } // namespace
@@ -193,10 +167,10 @@ void OptionsState::changeValue(int by)
     const int step = wrap ? 1 : by;
     switch (chosenLine) {
     case musicLine:
-        changed.musicVolume = steppedVolume(changed.musicVolume, step, wrap);
+        changed.musicVolume = GameSettings::steppedVolume(changed.musicVolume, step, wrap);
         break;
     case effectsLine:
-        changed.effectsVolume = steppedVolume(changed.effectsVolume, step, wrap);
+        changed.effectsVolume = GameSettings::steppedVolume(changed.effectsVolume, step, wrap);
         break;
     case muteLine:
         changed.muted = !changed.muted;
@@ -212,7 +186,7 @@ void OptionsState::changeValue(int by)
         break;
     case languageLine:
         // The language is chosen as the game starts, before anything else runs.
-        changed.language = steppedLanguage(changed.language, step);
+        changed.language = LanguageChoice::steppedLanguage(changed.language, step);
         note = tr("The language changes from the next start");
         noteRefuses = false;
         break;

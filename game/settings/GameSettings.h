@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "game/input/ActionBindings.h"
@@ -10,6 +11,17 @@ struct GameSettings
 {
     static constexpr int volumeStep = 10;
     static constexpr int fullVolume = 100;
+
+    /// Volume changed by by steps up or down, kept between 0% and 100%; with wrap (Enter's single step up), 100%
+    /// goes round to 0%.
+    static constexpr int steppedVolume(int volume, int by, bool wrap)
+    {
+        const int next = volume + by * volumeStep;
+        if (wrap && next > fullVolume) {
+            return 0;
+        }
+        return std::clamp(next, 0, fullVolume);
+    }
 
     int musicVolume = fullVolume;   ///< percent, in steps of volumeStep: the screen and level tunes
     int effectsVolume = fullVolume; ///< percent, in steps of volumeStep: missile, pop, explosion, mine drop

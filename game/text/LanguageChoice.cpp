@@ -54,6 +54,20 @@ const std::vector<Language>& languages()
     return all;
 }
 
+std::string steppedLanguage(const std::string& code, int by)
+{
+    const auto& all = languages();
+    const int choices = static_cast<int>(all.size()) + 1; // the desktop's first
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        if (code == all[static_cast<std::size_t>(i)].code) {
+            at = i + 1;
+        }
+    }
+    const int next = ((at + by) % choices + choices) % choices;
+    return next == 0 ? std::string() : all[static_cast<std::size_t>(next - 1)].code;
+}
+
 Environment Environment::fromProcess()
 {
     return {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")};

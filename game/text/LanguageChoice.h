@@ -21,6 +21,10 @@ struct Language
 /// The languages the game speaks, English first.
 const std::vector<Language>& languages();
 
+/// The language setting after code, by steps up or down the list: the desktop's (the empty code), then each
+/// language the game speaks, and round again. A code the game does not speak counts as the desktop's.
+std::string steppedLanguage(const std::string& code, int by);
+
 /// The variables gettext chooses a language by.
 struct Environment
 {
