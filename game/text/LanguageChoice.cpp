@@ -41,7 +41,7 @@ const Language* shipped(const std::string& code)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat status {};
+    struct stat status = {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
