@@ -8,10 +8,10 @@
 #include <SDL.h>
 
 #include "display/ImageManager.h"
-#include "game/LanguageChoice.h"
-#include "game/LaunchOptions.h"
+#include "game/text/LanguageChoice.h"
+#include "game/settings/LaunchOptions.h"
 #include "game/ParvoxEngine.h"
-#include "game/SettingsFile.h"
+#include "game/settings/SettingsFile.h"
 
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "bench/BenchGame.h"
 #include "engine/BaseEngine.h"
 #include "engine/PixelSurface.h"
-#include "game/StartupState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/RunningState.h"
 #include "transitions/ZoomInFirstState.h"
 #include "transitions/ZoomOutState.h"

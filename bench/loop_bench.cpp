@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "bench/BenchGame.h"
-#include "game/StartupState.h"
+#include "game/screens/StartupState.h"
 
 namespace
 {

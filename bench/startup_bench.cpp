@@ -22,7 +22,7 @@
 
 #include "bench/BenchGame.h"
 #include "display/ImageManager.h"
-#include "game/SoundCue.h"
+#include "game/sound/SoundCue.h"
 #include "engine/FilterPoints.h"
 #include "engine/PixelSurface.h"
 #include "gameplay/LevelInstructionsState.h"

@@ -52,7 +52,8 @@ public:
     static ImageManager* getInstance();
     /// Drops every kept picture and the cache itself; main calls it last, after the engine is gone.
     static void releaseInstance();
-    /// Shorthand for getImageRefbyURL on the cache with loading allowed.
+    /// Shorthand for getImageRefbyURL on the cache with loading allowed. (A "URL" here is a picture's file name,
+    /// relative to the working folder.)
     static ImageRef loadImagebyURL(const std::string& url, bool keepLoaded);
 
     /// The cached picture for url, decoding it when missing and allowed; empty when absent or failed.

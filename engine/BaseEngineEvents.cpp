@@ -178,3 +178,89 @@ void BaseEngine::dispatchButtonRelease(const SDL_MouseButtonEvent& button)
     if (notifyObjectsOfMouse)
         tellEveryObject(objects, [b, x, y](DisplayableObject* object) { object->handleButtonRelease(b, x, y); });
 }
+
+bool BaseEngine::isKeyDown(int keyCode) const
+{
+    return isKeyboardKeyDown(keyCode) || controllers.holdsKey(keyCode);
+}
+
+bool BaseEngine::isKeyboardKeyDown(int keyCode) const
+{
+    return keyStates && keyStates[keyCodeToSlot(keyCode)] != 0;
+}
+
+int BaseEngine::translateKeyboardKey(int keyCode) const
+{
+    return keyCode;
+}
+
+int BaseEngine::keyForControllerButton(int button) const
+{
+    switch (button)
+    {
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return SDLK_ESCAPE;
+    default:
+        return 0;
+    }
+}
+
+bool BaseEngine::claimControllerButton(int)
+{
+    return false;
+}
+
+void BaseEngine::handleKeyPress(int)
+{
+}
+
+void BaseEngine::handleKeyRepeat(int)
+{
+}
+
+void BaseEngine::handleKeyRelease(int)
+{
+}
+
+void BaseEngine::handleFocusLost()
+{
+}
+
+void BaseEngine::handleMouseMotion(int, int)
+{
+}
+
+void BaseEngine::handleButtonPress(int, int, int)
+{
+}
+
+void BaseEngine::handleButtonRelease(int, int, int)
+{
+}
+
+void BaseEngine::handleRawButtonPress(int, int, int)
+{
+}
+
+void BaseEngine::handleRawButtonRelease(int, int, int)
+{
+}
+
+void BaseEngine::handleUnclaimedPress(int, int, int, int, int)
+{
+}
+
+void BaseEngine::handleControllerRemoved()
+{
+}
+
+void BaseEngine::handleWheel(int, int, unsigned int, unsigned int)
+{
+}
+
+void BaseEngine::handleFinger(unsigned int, unsigned int, std::int64_t, std::int64_t, float, float, float, float, float)
+{
+}

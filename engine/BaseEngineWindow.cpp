@@ -1,12 +1,10 @@
 // The engine's window on the player's desktop: where it opens, how the fixed-size picture is scaled into it,
-// fullscreen, repaints after the window system has spoilt the picture, and the loop's sleep between steps.
+// presenting the picture, fullscreen, and repaints after the window system has spoilt the picture.
 #include "engine/BaseEngine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/RendererChoice.h"
 #include "engine/WindowManagerCheck.h"
@@ -14,10 +12,6 @@
 
 namespace
 {
-// In the last millisecond before a step the loop naps in slices this short, so the step starts on the tick it
-// is due, as a loop that never sleeps would start it.
-constexpr std::chrono::microseconds lastMillisecondSlice(200);
-
 void reportFailure(const char* what)
 {
     std::fprintf(stderr, "Unable to create %s: %s\n", what, SDL_GetError());
@@ -101,24 +95,6 @@ void BaseEngine::useSoftwareRenderer(const std::string& why)
         std::printf("Drawing with the software renderer: OpenGL here runs on the processor (%s)\n", why.c_str());
     else
         renderer.reset(displayMakers.renderer(window.get(), -1, screenWaitFlag()));
-}
-
-// The software renderer may say it waits for the screen, but it only copies into the window's memory when asked;
-// there, as wherever the renderer does not wait, the loop paces its presents by the display's refresh rate.
-void BaseEngine::chooseDisplayClock()
-{
-    SDL_DisplayMode mode{};
-    double rate = SDL_GetWindowDisplayMode(window.get(), &mode) == 0 ? mode.refresh_rate : 0.0;
-    if (rate <= 0.0 && SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window.get())), &mode) == 0)
-        rate = mode.refresh_rate;
-    SDL_RendererInfo info{};
-    const bool waitsForScreen = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
-                                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-                                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    if (waitsForScreen)
-        displayClock = std::make_unique<VsyncDisplayClock>(rate);
-    else
-        displayClock = std::make_unique<PacedDisplayClock>(rate);
 }
 
 Uint32 BaseEngine::screenWaitFlag() const
@@ -312,52 +288,4 @@ void BaseEngine::handleWindowEvent(const SDL_WindowEvent& windowEvent)
     default:
         break;
     }
-}
-
-// Without a window system all events come from the program itself, and the waker hears of each one; a joystick
-// or controller, though, is only read when SDL looks, so with one plugged in SDL's own waiting does the looking.
-bool BaseEngine::sleepsOnItsOwn() const
-{
-    return eventWaker.isListening() && SDL_NumJoysticks() == 0;
-}
-
-// Sleeps until an event arrives, the next update step is due or a refresh has something to show, unless the loop
-// is ending. A subclass whose steps are not timed by nextUpdateTick finds no time to wait and keeps the loop
-// spinning.
-void BaseEngine::waitForStepOrEvent()
-{
-    if (!waitWhenIdle || exitCode != -1)
-        return;
-    for (;;)
-    {
-        const int untilWake = nextWakeTick() - static_cast<int>(SDL_GetTicks());
-        if (untilWake <= 0)
-            return;
-        if (untilWake > 1)
-        {
-            const bool eventCame = sleepsOnItsOwn() ? eventWaker.waitFor(untilWake - 1)
-                                                    : SDL_WaitEventTimeout(nullptr, untilWake - 1) != 0;
-            if (eventCame)
-                return;
-        }
-        else
-        {
-            if (SDL_PollEvent(nullptr))
-                return;
-            std::this_thread::sleep_for(lastMillisecondSlice);
-        }
-    }
-}
-
-// The next step, or the drawing of the next refresh when one is owed; without a display clock a pending redraw
-// is drawn at once.
-int BaseEngine::nextWakeTick() const
-{
-    if (!displayClock)
-        return redrawPending ? currentTick : nextUpdateTick;
-    if (!refreshOwed())
-        return nextUpdateTick;
-    if (nextRefresh < 0.0)
-        return currentTick;
-    return std::min(nextUpdateTick, static_cast<int>(std::ceil(nextRefresh - drawLead)));
 }

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/BaseEngine.h"
-#include "game/BackgroundWriter.h"
-#include "game/FileReplacer.h"
-#include "game/GameSettings.h"
-#include "game/HighScoreEntry.h"
-#include "game/HighScoreFile.h"
-#include "game/LaunchOptions.h"
-#include "game/SettingsFile.h"
-#include "game/SoundMixer.h"
+#include "game/files/BackgroundWriter.h"
+#include "game/files/FileReplacer.h"
+#include "game/settings/GameSettings.h"
+#include "game/files/HighScoreEntry.h"
+#include "game/files/HighScoreFile.h"
+#include "game/settings/LaunchOptions.h"
+#include "game/settings/SettingsFile.h"
+#include "game/sound/SoundMixer.h"
 
 class EngineState;
 class StartupState;
@@ -76,13 +76,14 @@ public:
     /// Loads "SavedGame.txt" from the menu; on success level play becomes current.
     bool loadSavedGame();
 
-    // The text files and the high-score table. The three readers return true on failure.
+    // The text files and the high-score table. The three readers return true when the file was read, as
+    // loadSavedGame does when the game was loaded.
     bool readInstructionsText();
     bool readWinGameText();
     bool readLoseGameText();
     void readHighScores();
     /// Adds (initials, score) where it belongs to the table "HighScores.txt" holds now and rewrites the file.
-    /// Returns the row it took (from 0), or noRow when it no longer makes the table; highScores becomes that
+    /// Returns the row it took (from 0), or noHighScoreRow when it no longer makes the table; highScores becomes that
     /// table and lastHighScoreFailure says why the file was not written, if it was not.
     int addHighScore(const std::string& initials);
     const FileFailure& lastHighScoreFailure() const { return highScoreFailure; }
@@ -142,7 +143,7 @@ public:
     void paintBackgroundSurface() override;
     /// Draws the current state's overlay; while paused, the level's own display goes underneath.
     void afterObjectsPainted() override;
-    /// Lets the sounds carry on, then gives the current state its end-of-iteration check.
+    /// Lets the sounds carry on, then gives the current state its check before the refresh (postUpdate).
     void beforeScreenRefresh() override;
     /// Clears every display object, then lets the current state populate the screen.
     int rebuildObjects() override;

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "game/FileReplacer.h"
-#include "game/HighScoreFile.h"
-#include "game/LanguageChoice.h"
-#include "game/Translation.h"
+#include "game/files/FileReplacer.h"
+#include "game/files/HighScoreFile.h"
+#include "game/text/LanguageChoice.h"
+#include "game/text/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {
@@ -19,8 +19,8 @@ constexpr const char* winGameFileName = "resources/WinGame.txt";
 constexpr const char* loseGameFileName = "resources/LoseGame.txt";
 constexpr const char* highScoreFileName = "HighScores.txt";
 
-/// Appends every line of the file, in the player's language where the game has it, to lines; prints message and
-/// returns true when it cannot be read.
+/// Appends every line of the file, in the player's language where the game has it, to lines. True when it was
+/// read; false, after printing message, when it cannot be.
 bool readTextLines(const char* englishFileName, const char* message, std::vector<std::string>& lines)
 {
     std::error_code ignored;
@@ -29,7 +29,7 @@ bool readTextLines(const char* englishFileName, const char* message, std::vector
     // A folder in the file's place opens, but holds no lines to read.
     if (!file || std::filesystem::is_directory(fileName, ignored)) {
         std::cerr << message << std::endl;
-        return true;
+        return false;
     }
     std::string line;
     while (std::getline(file, line)) {
@@ -39,7 +39,7 @@ bool readTextLines(const char* englishFileName, const char* message, std::vector
         }
         lines.push_back(line);
     }
-    return false;
+    return true;
 }
 
 } // namespace

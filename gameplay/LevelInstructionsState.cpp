@@ -8,10 +8,10 @@
 #include "display/FlashingTextObject.h"
 #include "display/ImageManager.h"
 #include "display/SimpleTextObject.h"
-#include "game/LanguageChoice.h"
+#include "game/text/LanguageChoice.h"
 #include "game/ParvoxEngine.h"
-#include "game/TextLayout.h"
-#include "game/Translation.h"
+#include "game/text/TextLayout.h"
+#include "game/text/Translation.h"
 #include "gameplay/RunningState.h"
 
 namespace {

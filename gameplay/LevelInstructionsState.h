@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/ImageRef.h"
-#include "game/EngineState.h"
-#include "game/SoundCue.h"
+#include "game/screens/EngineState.h"
+#include "game/sound/SoundCue.h"
 
 /// The screen before each level: its picture, its flashing title, a few lines of story and its own cue.
 class LevelInstructionsState : public EngineState

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "display/ImageRef.h"
-#include "game/BackgroundWriter.h"
-#include "game/EngineState.h"
-#include "game/PlayerNotice.h"
-#include "game/SoundCue.h"
-#include "game/Translation.h"
+#include "game/files/BackgroundWriter.h"
+#include "game/screens/EngineState.h"
+#include "game/screens/PlayerNotice.h"
+#include "game/sound/SoundCue.h"
+#include "game/text/Translation.h"
 #include "gameplay/CollisionCallbacks.h"
 #include "gameplay/VirusCallbacks.h"
 

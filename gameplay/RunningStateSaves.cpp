@@ -5,14 +5,14 @@
 #include <iostream>
 
 #include "display/ImageManager.h"
-#include "game/FileReplacer.h"
+#include "game/files/FileReplacer.h"
 #include "game/ParvoxEngine.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
-#include "game/Translation.h"
+#include "game/text/Translation.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/FileReplacer.h"
-#include "game/GameFileReader.h"
+#include "game/files/FileReplacer.h"
+#include "game/files/GameFileReader.h"
 #include "gameplay/RunningState.h"
-#include "game/Translation.h"
+#include "game/text/Translation.h"
 
 namespace {
 

@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Run through sudo, the build folders go back to the user who ran sudo, even after a failure.
 trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data"' EXIT
 
+# The layout of the C++ sources first: a second or two, before anything is compiled.
+"$root/scripts/format.sh" --check
+
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=ON -DPARVOX_BUILD_BENCH=ON
 # Every test runs once: a test that fails now and then is a fault to find, not one to run again.
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)")

@@ -4,8 +4,8 @@
 
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
-#include "game/EngineState.h"
-#include "game/SoundCue.h"
+#include "game/screens/EngineState.h"
+#include "game/sound/SoundCue.h"
 
 /// Common part of the zoom transitions: one level picture zoomed about the window centre for one second, done
 /// entirely with a translation and a scaling filter installed in front of the engine's clip filter.

@@ -11,9 +11,9 @@
 
 #include "WalkEngine.h"
 #include "display/ImageManager.h"
-#include "game/InstructionsState.h"
-#include "game/LoseGameState.h"
-#include "game/StartupState.h"
+#include "game/screens/InstructionsState.h"
+#include "game/screens/LoseGameState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "transitions/ZoomInFirstState.h"

@@ -55,7 +55,7 @@ protected:
         char pattern[] = "/tmp/parvox-data-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         scratch = pattern;
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(stat(toolPath.c_str(), &info), 0) << "the data tool is not at " << toolPath;
     }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFiles.h"
-#include "game/SoundMixer.h"
+#include "game/sound/SoundMixer.h"
 
 using namespace datafiles;
 

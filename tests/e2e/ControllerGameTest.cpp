@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Playthrough.h"
-#include "game/HighScoresState.h"
-#include "game/PausedState.h"
-#include "game/StartupState.h"
-#include "game/WinGameState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/PausedState.h"
+#include "game/screens/StartupState.h"
+#include "game/screens/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"

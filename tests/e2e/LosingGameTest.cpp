@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Playthrough.h"
-#include "game/LoseGameState.h"
-#include "game/StartupState.h"
+#include "game/screens/LoseGameState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 

@@ -17,8 +17,8 @@
 
 #include "Playthrough.h"
 #include "display/ImageManager.h"
-#include "game/PausedState.h"
-#include "game/StartupState.h"
+#include "game/screens/PausedState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/Virus.h"

@@ -6,9 +6,9 @@
 
 #include "Playthrough.h"
 #include "engine/PixelSurface.h"
-#include "game/FileReplacer.h"
-#include "game/LoseGameState.h"
-#include "game/StartupState.h"
+#include "game/files/FileReplacer.h"
+#include "game/screens/LoseGameState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/SavedGame.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "Playthrough.h"
-#include "game/HighScoresState.h"
-#include "game/StartupState.h"
-#include "game/WinGameState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/StartupState.h"
+#include "game/screens/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"

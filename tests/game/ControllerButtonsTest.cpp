@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include "game/HighScoresState.h"
-#include "game/LoseGameState.h"
-#include "game/OptionsState.h"
-#include "game/PausedState.h"
-#include "game/StartupState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/LoseGameState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/PausedState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "support/GameTestSupport.h"

@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "engine/PixelSurface.h"
-#include "game/HighScoresState.h"
+#include "game/screens/HighScoresState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/ImageManager.h"
-#include "game/InstructionsState.h"
-#include "game/StartupState.h"
+#include "game/screens/InstructionsState.h"
+#include "game/screens/StartupState.h"
 #include "support/FaultyReplacer.h"
 #include "support/GameTestSupport.h"
 

@@ -3,10 +3,10 @@
 
 #include <SDL.h>
 
-#include "game/HighScoresState.h"
-#include "game/LoseGameState.h"
-#include "game/StartupState.h"
-#include "game/WinGameState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/LoseGameState.h"
+#include "game/screens/StartupState.h"
+#include "game/screens/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "support/GameTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "game/EngineState.h"
+#include "game/screens/EngineState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"

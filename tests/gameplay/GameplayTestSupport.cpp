@@ -10,8 +10,8 @@
 #include <SDL_image.h>
 
 #include "display/ImageManager.h"
-#include "game/SoundCue.h"
-#include "game/EngineState.h"
+#include "game/sound/SoundCue.h"
+#include "game/screens/EngineState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "support/SdlEvents.h"

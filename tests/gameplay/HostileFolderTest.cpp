@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/FileReplacer.h"
-#include "game/HighScoreFile.h"
-#include "game/PlayerNotice.h"
+#include "game/files/FileReplacer.h"
+#include "game/files/HighScoreFile.h"
+#include "game/screens/PlayerNotice.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/SavedGame.h"

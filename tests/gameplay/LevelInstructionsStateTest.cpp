@@ -9,7 +9,7 @@
 
 #include "display/FlashingTextObject.h"
 #include "display/SimpleTextObject.h"
-#include "game/EngineState.h"
+#include "game/screens/EngineState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunningState.h"
 

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game/EngineState.h"
+#include "game/screens/EngineState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"

@@ -13,7 +13,7 @@
 #include <SDL.h>
 
 #include "engine/PixelSurface.h"
-#include "game/PausedState.h"
+#include "game/screens/PausedState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "display/ImageManager.h"
-#include "game/EngineState.h"
+#include "game/screens/EngineState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"

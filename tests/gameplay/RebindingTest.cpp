@@ -1,7 +1,7 @@
 // Keys moved to other actions in level play: the new key acts, the old one no longer does.
 #include <SDL.h>
 
-#include "game/PausedState.h"
+#include "game/screens/PausedState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/RunningState.h"
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "display/ImageManager.h"
-#include "game/EngineState.h"
-#include "game/StartupState.h"
+#include "game/screens/EngineState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/GameplayTestSupport.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"

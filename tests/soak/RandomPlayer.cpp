@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "game/ParvoxEngine.h"
-#include "game/StartupState.h"
+#include "game/screens/StartupState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 

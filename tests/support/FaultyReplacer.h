@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "game/FileReplacer.h"
+#include "game/files/FileReplacer.h"
 
 // Defined here in full: the test programs link the game library before the shared test library.
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/HighScoresState.h"
+#include "game/screens/HighScoresState.h"
 #include "game/ParvoxEngine.h"
 
 // Whatever touches ParvoxEngine itself is defined in this header: the test programs link the game library before

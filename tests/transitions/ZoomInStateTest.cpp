@@ -1,6 +1,6 @@
 #include <string>
 
-#include "game/WinGameState.h"
+#include "game/screens/WinGameState.h"
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
 #include "ZoomTestSupport.h"

@@ -9,10 +9,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "game/ActionBindings.h"
-#include "game/KeyTexts.h"
-#include "game/LanguageChoice.h"
-#include "game/Translation.h"
+#include "game/input/ActionBindings.h"
+#include "game/input/KeyTexts.h"
+#include "game/text/LanguageChoice.h"
+#include "game/text/Translation.h"
 #include "translations/Catalogue.h"
 
 namespace {

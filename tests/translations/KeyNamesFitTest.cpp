@@ -9,10 +9,10 @@
 
 #include "display/GlowingTextObject.h"
 #include "engine/FontCache.h"
-#include "game/ControlsState.h"
-#include "game/LanguageChoice.h"
-#include "game/OptionsState.h"
-#include "game/TextLayout.h"
+#include "game/screens/ControlsState.h"
+#include "game/text/LanguageChoice.h"
+#include "game/screens/OptionsState.h"
+#include "game/text/TextLayout.h"
 #include "support/GameTestSupport.h"
 
 namespace {

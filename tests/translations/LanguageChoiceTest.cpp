@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/LanguageChoice.h"
-#include "game/Translation.h"
+#include "game/text/LanguageChoice.h"
+#include "game/text/Translation.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(WantedLanguages, FollowGettextsOrderWithTheSettingFirst)
 {
     EXPECT_EQ(LanguageChoice::wantedLanguages(GetParam().setting, GetParam().environment), GetParam().wanted);
+}
+
+// The Options screen's language line steps through these: the desktop's (empty), English, French, German,
+// Spanish, and round again either way.
+TEST(SteppedLanguage, GoesRoundTheDesktopsAndEachLanguageTheGameSpeaks)
+{
+    struct Case
+    {
+        const char* code;
+        int by;
+        const char* stepped;
+    };
+    const Case cases[] = {
+        {"", 1, "en"},  {"en", 1, "fr"}, {"fr", 1, "de"}, {"de", 1, "es"}, {"es", 1, ""},
+        {"", -1, "es"}, {"fr", -1, "en"}, {"en", -1, ""}, {"fr", -2, ""}, {"de", 5, "de"},
+        {"pt", 1, "en"}, // a language the game does not speak counts as the desktop's
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LanguageChoice::steppedLanguage(c.code, c.by), c.stepped) << c.code << " by " << c.by;
+    }
 }
 
 TEST(PrimaryLanguage, IsTheFirstLanguageWithoutTerritoryCodesetOrModifier)

@@ -29,7 +29,7 @@ done
 # The template as the sources would make it now, compared without line numbers and dates.
 (cd "$source_dir" && xgettext --language=C++ --from-code=UTF-8 --keyword=tr --keyword=N_ \
   --add-comments=TRANSLATORS: -o "$work/now.pot" \
-  $(ls game/*.cpp game/*.h gameplay/*.cpp gameplay/*.h transitions/*.cpp | sort)) || fail "xgettext failed"
+  $(find game gameplay -name '*.cpp' -o -name '*.h' | sort; ls transitions/*.cpp | sort)) || fail "xgettext failed"
 msgids() { msgcat --no-location --no-wrap --sort-output "$1" | grep -E '^msgid ' | sort; }
 if ! diff <(msgids "$source_dir/po/parvox.pot") <(msgids "$work/now.pot") > "$work/diff.txt"; then
   fail "po/parvox.pot is out of date with the sources (build the parvox_pot target):"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/HighScoresState.h"
-#include "game/OptionsState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/OptionsState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 #include "support/SdlEvents.h"

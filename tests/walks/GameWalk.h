@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "game/ActionBindings.h"
+#include "game/input/ActionBindings.h"
 
 class OracleEngine;
 class VirtualController;

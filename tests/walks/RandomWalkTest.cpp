@@ -66,6 +66,8 @@ TEST_P(RandomWalkTest, EveryPresentedPictureIsAWholeRedrawOfTheSameMoment)
 
     EXPECT_FALSE(engine->faultSeen()) << engine->firstFault.describe() << "\nThe walk's moves:\n" << walk.movesMade();
     EXPECT_GT(engine->checkedPictures(), 0u);
+    // For the oracle's cost: how many pictures a walk checks (kept in the test's report).
+    RecordProperty("checked_pictures", static_cast<int>(engine->checkedPictures()));
     const auto& seen = walk.screensSeen();
     switch (walkCase.style) {
     case GameWalk::Style::finish:

@@ -9,8 +9,8 @@
 
 #include <SDL.h>
 
-#include "game/OptionsState.h"
-#include "game/PausedState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/PausedState.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 #include "support/SdlEvents.h"

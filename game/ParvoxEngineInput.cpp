@@ -1,0 +1,156 @@
+// The game engine's input policy: what a key or a controller button stands for on the current screen, which keys
+// count as held, the mute key, and the handing of keys and mouse to the current screen.
+#include "game/ParvoxEngine.h"
+
+#include <SDL.h>
+
+#include "game/input/ActionBindings.h"
+#include "game/screens/EngineState.h"
+#include "game/screens/HighScoresState.h"
+#include "game/screens/OptionsState.h"
+#include "game/screens/PausedState.h"
+#include "game/screens/StartupState.h"
+#include "gameplay/RunningState.h"
+
+void ParvoxEngine::handleKeyPress(int keyCode)
+{
+    if (keyCode == ActionBindings::standardKey(GameAction::mute) && !isBindingNow()) {
+        toggleMute();
+        return;
+    }
+    if (m_currentState) {
+        m_currentState->keyDown(keyCode);
+    }
+    BaseEngine::handleKeyPress(keyCode);
+}
+
+void ParvoxEngine::handleKeyRepeat(int keyCode)
+{
+    if (keyCode == ActionBindings::standardKey(GameAction::mute) && !isBindingNow()) {
+        return;
+    }
+    if (m_currentState) {
+        m_currentState->keyRepeat(keyCode);
+    }
+}
+
+void ParvoxEngine::handleFocusLost()
+{
+    if (m_currentState) {
+        m_currentState->focusLost();
+    }
+}
+
+void ParvoxEngine::handleButtonPress(int button, int x, int y)
+{
+    if (m_currentState) {
+        m_currentState->mouseDown(button, x, y);
+    }
+    BaseEngine::handleButtonPress(button, x, y);
+}
+
+void ParvoxEngine::handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp)
+{
+    if (m_currentState) {
+        m_currentState->mouseWheel(dy);
+    }
+    BaseEngine::handleWheel(dx, dy, mouseId, timestamp);
+}
+
+int ParvoxEngine::translateKeyboardKey(int keyCode) const
+{
+    if (isBindingNow()) {
+        return keyCode;
+    }
+    const ActionBindings& bindings = m_settings.bindings;
+    if (!takesRawKeys()) {
+        return bindings.translateKey(keyCode);
+    }
+    // Where the player types, a character stays a character even when it is the mute key.
+    const bool character = keyCode >= ' ' && keyCode < SDLK_DELETE;
+    const int muteKey = ActionBindings::standardKey(GameAction::mute);
+    if (!character && bindings.actionForKey(keyCode) == GameAction::mute) {
+        return muteKey;
+    }
+    return keyCode == muteKey ? 0 : keyCode;
+}
+
+bool ParvoxEngine::isKeyDown(int keyCode) const
+{
+    if (takesRawKeys()) {
+        return BaseEngine::isKeyDown(keyCode);
+    }
+    for (int i = 0; i < gameActionCount; ++i) {
+        const auto action = static_cast<GameAction>(i);
+        if (ActionBindings::standardKey(action) != keyCode) {
+            continue;
+        }
+        // Controllers hold the standard keys of the actions their buttons are bound to.
+        if (controllers.holdsKey(keyCode)) {
+            return true;
+        }
+        for (const int key : m_settings.bindings.keys(action)) {
+            if (key != 0 && isKeyboardKeyDown(key)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return BaseEngine::isKeyDown(keyCode);
+}
+
+bool ParvoxEngine::isInPlay() const
+{
+    return m_currentState && (m_currentState == m_runningState || m_currentState == m_pausedState);
+}
+
+bool ParvoxEngine::takesRawKeys() const
+{
+    return m_currentState && (m_currentState == m_highScoresState || m_currentState == m_optionsState);
+}
+
+bool ParvoxEngine::isBindingNow() const
+{
+    return m_currentState && m_currentState == m_optionsState && m_optionsState->isWaitingForKey();
+}
+
+bool ParvoxEngine::claimControllerButton(int button)
+{
+    return m_currentState && m_currentState->claimButton(button);
+}
+
+int ParvoxEngine::keyForControllerButton(int button) const
+{
+    if (!isInPlay()) {
+        return menuKeyForButton(button);
+    }
+    const GameAction action = m_settings.bindings.actionForButton(button);
+    return action != GameAction::count && ActionBindings::isPlayAction(action) ? ActionBindings::standardKey(action)
+                                                                              : 0;
+}
+
+// Outside play the buttons keep their meanings: A and Start go on, B deletes an initial or leaves the options,
+// Back quits from the menu or leaves the options.
+int ParvoxEngine::menuKeyForButton(int button) const
+{
+    const bool options = m_currentState && m_currentState == m_optionsState;
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        return SDLK_RETURN;
+    case SDL_CONTROLLER_BUTTON_B:
+        return options || (m_currentState && m_currentState == m_highScoresState) ? SDLK_BACKSPACE : 0;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return options || (m_currentState && m_currentState == m_startupState) ? SDLK_ESCAPE : 0;
+    default:
+        return 0;
+    }
+}
+
+void ParvoxEngine::handleControllerRemoved()
+{
+    // Only from play: P on the pause screen would resume the game instead.
+    if (m_currentState && m_currentState == m_runningState) {
+        handleKeyPress(SDLK_p);
+    }
+}

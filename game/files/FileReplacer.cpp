@@ -1,0 +1,306 @@
+#include "game/files/FileReplacer.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/files/FileDescriptor.h"
+#include "game/text/Translation.h"
+
+namespace {
+
+// The system gives up on a chain of links this long too.
+constexpr int longestLinkChain = 40;
+constexpr const char* temporaryPattern = "XXXXXX";
+constexpr std::size_t temporaryNameLength = 6;
+// A replace takes well under a second; a temporary file this old was left by a game that stopped half-way.
+constexpr std::time_t staleAfterSeconds = 60;
+
+/// A few words a player understands for what the system said.
+std::string shortReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return tr("disk full");
+    case EROFS:
+        return tr("read-only disk");
+    case EACCES:
+    case EPERM:
+        return tr("folder not writable");
+    default:
+        return tr("write failed");
+    }
+}
+
+bool fail(FileFailure& failure, int error, const std::string& what)
+{
+    failure.reason = shortReason(error);
+    failure.details = what + ": " + std::strerror(error);
+    return false;
+}
+
+bool refuse(FileFailure& failure, const std::string& reason, const std::string& details)
+{
+    failure.reason = reason;
+    failure.details = details;
+    return false;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// 0 when the player may write what status describes, else why not (EACCES, EROFS). The system's own answer,
+/// except for root, whom it lets write anything: for root a file or folder with no write permission at all is
+/// one the player made read-only, and is left so.
+int writeRefusal(const std::string& path, const struct stat& status)
+{
+    if (::geteuid() == 0) {
+        const bool anyWriteBit = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+        if (!anyWriteBit) {
+            return EACCES;
+        }
+        return ::access(path.c_str(), W_OK) == 0 || errno != EROFS ? 0 : EROFS;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+/// The permissions a new file gets here, as a plain open would give it.
+mode_t permissionsForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool isTemporaryNameOf(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + temporaryNameLength || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int removeStaleIn(const std::string& folder, const std::string& baseName, std::time_t now)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) {
+        return 0;
+    }
+    const std::string prefix = baseName + ".";
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryNameOf(name, prefix)) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_mtime + staleAfterSeconds <= now && ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+std::string FileReplacer::finalTarget(const std::string& fileName)
+{
+    std::string path = fileName;
+    for (int step = 0; step < longestLinkChain; ++step) {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        std::vector<char> link(PATH_MAX);
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+            return path;
+        }
+        const std::string to(link.data(), static_cast<std::size_t>(length));
+        path = to.front() == '/' ? to : folderOf(path) + "/" + to;
+    }
+    return path;
+}
+
+int FileReplacer::removeStaleTemporaryFiles(const std::string& fileName, std::time_t now)
+{
+    const std::string target = finalTarget(fileName);
+    int removed = removeStaleIn(folderOf(target), baseNameOf(target), now);
+    if (folderOf(target) != folderOf(fileName) || baseNameOf(target) != baseNameOf(fileName)) {
+        removed += removeStaleIn(folderOf(fileName), baseNameOf(fileName), now);
+    }
+    return removed;
+}
+
+bool FileReplacer::replace(const std::string& fileName, const std::string& text, FileFailure& failure) const
+{
+    // Through a link the target is replaced, so the link (and whoever else reads the target) sees the new text.
+    const std::string target = finalTarget(fileName);
+    struct stat status;
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) {
+        return refuse(failure, tr("it is a folder"), target + " is a folder, not a file");
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+    }
+    const int fileRefusal = exists ? writeRefusal(target, status) : 0;
+    if (fileRefusal == EROFS) {
+        return fail(failure, EROFS, "cannot write " + target);
+    }
+    if (fileRefusal != 0) {
+        return refuse(failure, tr("the file is read-only"), target + " is read-only: the player may not write it");
+    }
+    struct stat folderStatus;
+    const std::string folder = folderOf(target);
+    const bool folderWritable = ::stat(folder.c_str(), &folderStatus) == 0 && writeRefusal(folder, folderStatus) == 0;
+    if (!folderWritable && !exists) {
+        return fail(failure, EACCES, "cannot create " + target + " in " + folder);
+    }
+    if (folderWritable && replaceThroughTemporary(target, text, failure)) {
+        return true;
+    }
+    if (exists && (!folderWritable || failure.reason == shortReason(EACCES))) {
+        // The folder is shut but the file is open to the player (a score table shared from a protected folder):
+        // the way the file was always written.
+        std::cerr << fillIn(tr("The folder of {file} cannot be written: the file is rewritten in place"),
+                            {{"file", target}})
+                  << std::endl;
+        return rewriteInPlace(target, text, failure);
+    }
+    return false;
+}
+
+bool FileReplacer::replaceThroughTemporary(const std::string& target, const std::string& text,
+                                           FileFailure& failure) const
+{
+    const std::string pattern = target + "." + temporaryPattern;
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    FileDescriptor file(createUniqueFile(temporary.data()));
+    if (!file.isOpen()) {
+        return fail(failure, errno, "cannot create a temporary file beside " + target);
+    }
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) {
+        // Owner first: a change of owner may clear the permission bits just set.
+        const int ignored = ::fchown(file.get(), existing.st_uid, existing.st_gid); // allowed or not, it goes on
+        static_cast<void>(ignored);
+        ::fchmod(file.get(), existing.st_mode & 07777);
+    } else {
+        ::fchmod(file.get(), permissionsForNewFile());
+    }
+    bool written = writeAll(file.get(), text);
+    if (!written) {
+        fail(failure, errno, std::string("cannot write ") + temporary.data());
+    } else if (flushToDisk(file.get()) != 0) {
+        written = fail(failure, errno, std::string("cannot flush ") + temporary.data());
+    }
+    if (file.close() != 0 && written) {
+        written = fail(failure, errno, std::string("cannot close ") + temporary.data());
+    }
+    if (written && renameOver(temporary.data(), target.c_str()) != 0) {
+        written = fail(failure, errno, "cannot replace " + target);
+    }
+    if (!written) {
+        std::remove(temporary.data());
+    }
+    return written;
+}
+
+bool FileReplacer::rewriteInPlace(const std::string& target, const std::string& text, FileFailure& failure) const
+{
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen()) {
+        return fail(failure, errno, "cannot open " + target + " to rewrite it");
+    }
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+    }
+    // Written over the old text and cut to length after, rather than cut first: a write that fails half-way
+    // leaves more of the old file.
+    if (!writeAll(file.get(), text)) {
+        return fail(failure, errno, "cannot write " + target);
+    }
+    if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) {
+        return fail(failure, errno, "cannot cut " + target + " to length");
+    }
+    if (flushToDisk(file.get()) != 0) {
+        return fail(failure, errno, "cannot flush " + target);
+    }
+    if (file.close() != 0) {
+        return fail(failure, errno, "cannot close " + target);
+    }
+    return true;
+}
+
+bool FileReplacer::writeAll(int descriptor, const std::string& text) const
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const long count = writeSome(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            if (count == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+int FileReplacer::createUniqueFile(char* pattern) const
+{
+    return ::mkstemp(pattern);
+}
+
+long FileReplacer::writeSome(int descriptor, const char* data, std::size_t size) const
+{
+    return static_cast<long>(::write(descriptor, data, size));
+}
+
+int FileReplacer::flushToDisk(int descriptor) const
+{
+    return ::fsync(descriptor);
+}
+
+int FileReplacer::renameOver(const char* from, const char* to) const
+{
+    return std::rename(from, to);
+}

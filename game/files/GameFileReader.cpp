@@ -1,0 +1,111 @@
+#include "game/files/GameFileReader.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/files/FileDescriptor.h"
+#include "game/files/FileReplacer.h"
+#include "game/text/Translation.h"
+
+namespace {
+
+constexpr std::size_t longestQuote = 40;
+
+GameFileRead refuse(FileFailure& failure, const std::string& reason, const std::string& details)
+{
+    failure.reason = reason;
+    failure.details = details;
+    return GameFileRead::refused;
+}
+
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+/// Why a file that is there is not one to read, or an empty string when it is.
+std::string refusalFor(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode)) {
+        return tr("it is a folder");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return tr("not a regular file");
+    }
+    return "";
+}
+
+} // namespace
+
+GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text,
+                          FileFailure& failure)
+{
+    text.clear();
+    // Without O_NONBLOCK a pipe in the file's place would keep the open waiting for a writer for ever.
+    const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isOpen()) {
+        if (errno == ENOENT) {
+            return GameFileRead::missing;
+        }
+        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+    }
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0) {
+        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+    }
+    const std::string notAFile = refusalFor(status);
+    if (!notAFile.empty()) {
+        return refuse(failure, notAFile, fileName + " is not a regular file");
+    }
+    if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
+        return refuse(failure, tr("file too large"),
+                      fileName + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
+                          std::to_string(maxBytes) + " any such file needs");
+    }
+    // Read one byte past the limit, so that a file that grew since fstat is still caught.
+    char buffer[4096];
+    while (text.size() <= maxBytes) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+        }
+        if (count == 0) {
+            return GameFileRead::read;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    text.clear();
+    return refuse(failure, tr("file too large"), fileName + " grew past " + std::to_string(maxBytes) + " bytes");
+}
+
+std::string quoteForMessage(const std::string& text)
+{
+    std::string quoted = text.substr(0, longestQuote);
+    for (char& c : quoted) {
+        if (isControl(c)) {
+            c = '?';
+        }
+    }
+    if (text.size() > longestQuote) {
+        quoted += "...";
+    }
+    return quoted;
+}
+
+bool holdsControlCharacter(const std::string& text)
+{
+    for (const char c : text) {
+        if (isControl(c)) {
+            return true;
+        }
+    }
+    return false;
+}
