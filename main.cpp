@@ -8,10 +8,10 @@
 #include <SDL.h>
 
 #include "display/ImageManager.h"
-#include "game/text/LanguageChoice.h"
-#include "game/settings/LaunchOptions.h"
 #include "game/ParvoxEngine.h"
+#include "game/settings/LaunchOptions.h"
 #include "game/settings/SettingsFile.h"
+#include "game/text/LanguageChoice.h"
 
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>
@@ -19,8 +19,7 @@
 #include "engine/BrowserLoop.h"
 #endif
 
-namespace
-{
+namespace {
 constexpr int gameWindowWidth = 1024;
 constexpr int gameWindowHeight = 768;
 constexpr const char* captionText = "Parvox";
@@ -33,7 +32,8 @@ int main(int argc, char** argv)
     LaunchOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER)\n", error.c_str());
+        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER)\n",
+                     error.c_str());
         return 2;
     }
     std::srand(static_cast<unsigned int>(std::time(nullptr)));

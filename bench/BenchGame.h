@@ -47,8 +47,7 @@ public:
     void beforeScreenRefresh() override
     {
         ParvoxEngine::beforeScreenRefresh();
-        if (stopTick >= 0 && currentTick >= stopTick)
-        {
+        if (stopTick >= 0 && currentTick >= stopTick) {
             stopWithExitCode(0);
             stopTick = -1;
         }

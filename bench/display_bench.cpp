@@ -30,18 +30,15 @@ std::string picturePath(const char* name)
 // A sprite with fully transparent corners (black once loaded) and a patterned background.
 void writePicture(const std::string& path, int width, int height, bool roundSprite)
 {
-    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
     const int stride = surface->pitch / 4;
     const int centre = width / 2;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const bool outside = (x - centre) * (x - centre) + (y - centre) * (y - centre)
-                                 > centre * centre;
-            pixels[y * stride + x] = roundSprite && outside
-                                         ? 0x00000000u
-                                         : 0xFF000000u | static_cast<std::uint32_t>(x * 7 + y * 13);
+            const bool outside = (x - centre) * (x - centre) + (y - centre) * (y - centre) > centre * centre;
+            pixels[y * stride + x] =
+                roundSprite && outside ? 0x00000000u : 0xFF000000u | static_cast<std::uint32_t>(x * 7 + y * 13);
         }
     IMG_SavePNG(surface.get(), path.c_str());
 }

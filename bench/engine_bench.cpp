@@ -26,8 +26,7 @@ void BM_EngineFrameMemcpy(benchmark::State& state)
     const std::size_t bytes = static_cast<std::size_t>(frameWidth) * frameHeight * 4;
     std::vector<std::uint32_t> from(bytes / 4, 0xFF203040u);
     std::vector<std::uint32_t> to(bytes / 4);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
@@ -50,8 +49,7 @@ void BM_EnginePlotBlockClipFilter(benchmark::State& state)
     surface.setFilter(&engine);
     engine.requestFullRedraw();
     int colour = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         plotBlock(surface, ++colour);
         benchmark::ClobberMemory();
     }
@@ -69,8 +67,7 @@ void BM_EnginePlotBlockZoomChain(benchmark::State& state)
     surface.setFilter(&translation);
     engine.requestFullRedraw();
     int colour = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         plotBlock(surface, ++colour);
         benchmark::ClobberMemory();
     }

@@ -1,8 +1,8 @@
 // What the running game costs the machine: the real main loop, left to run for a stretch of wall time
-// on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per second of wall
-// time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the
-// update steps (cadence: 1.0 = one step every 10 ms, as the game is made for), and the share of the window an average frame rebuilt. The argument picks the loop:
-// 0 spins between steps, 1 sleeps (the game's own).
+// on the start-up menu, on the still controls screen and on the busy level-4 field (dummy video driver). Reported per
+// second of wall time: the process's CPU time (cpu_per_wall, 1.0 = one whole core), the presented frames and the update
+// steps (cadence: 1.0 = one step every 10 ms, as the game is made for), and the share of the window an average frame
+// rebuilt. The argument picks the loop: 0 spins between steps, 1 sleeps (the game's own).
 #include <ctime>
 
 #include <benchmark/benchmark.h>
@@ -32,8 +32,7 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
     long steps = 0;
     double redrawn = 0.0;
     game.setWaitWhenIdle(state.range(0) != 0);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         state.PauseTiming();
         setUp(game);
         state.ResumeTiming();
@@ -83,8 +82,7 @@ void showLevelFour(BenchParvoxEngine& game)
 void runOnScreen(benchmark::State& state, void (*setUp)(BenchParvoxEngine&))
 {
     BenchParvoxEngine* game = benchGame();
-    if (!game)
-    {
+    if (!game) {
         state.SkipWithError("the game data is not made");
         return;
     }

@@ -58,7 +58,8 @@ public:
     {
         if (previousStep == 0)
             return;
-        presents.push_back({engine->getCurrentTick(), previousStep + engine->drawnBlend() * (newestStep - previousStep)});
+        presents.push_back(
+            {engine->getCurrentTick(), previousStep + engine->drawnBlend() * (newestStep - previousStep)});
     }
 
     struct Present
@@ -96,8 +97,7 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
     std::size_t newest = 0;
     double lastMoment = -1.0;
     int lastIndex = -1;
-    for (double refresh = display.refreshAfter(fromTick); refresh < toTick; refresh = display.refreshAfter(refresh))
-    {
+    for (double refresh = display.refreshAfter(fromTick); refresh < toTick; refresh = display.refreshAfter(refresh)) {
         while (newest + 1 < probe.presents.size() && probe.presents[newest + 1].tick <= refresh)
             ++newest;
         if (probe.presents.empty() || probe.presents[newest].tick > refresh)
@@ -125,8 +125,7 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
     const double seconds = (toTick - fromTick) / 1000.0;
     figures.repeatedPerSecond = repeated / seconds;
     int skipped = 0;
-    for (std::size_t i = 0; i < probe.presents.size(); ++i)
-    {
+    for (std::size_t i = 0; i < probe.presents.size(); ++i) {
         const int tick = probe.presents[i].tick;
         skipped += tick >= fromTick && tick < toTick - 2 * period && !everShown[i] ? 1 : 0;
     }
@@ -136,8 +135,7 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
     // drawn after that step.
     double total = 0.0;
     int keys = 0;
-    for (int key = fromTick; key < toTick - 100; ++key)
-    {
+    for (int key = fromTick; key < toTick - 100; ++key) {
         const auto stepIt = std::lower_bound(probe.stepTicks.begin(), probe.stepTicks.end(), key);
         if (stepIt == probe.stepTicks.end())
             break;
@@ -158,8 +156,7 @@ PacingFigures watch(const MomentProbe& probe, double rate, int fromTick, int toT
 void BM_Pacing(benchmark::State& state)
 {
     BenchParvoxEngine* game = benchGame();
-    if (!game)
-    {
+    if (!game) {
         state.SkipWithError("the game data is not made");
         return;
     }
@@ -167,15 +164,13 @@ void BM_Pacing(benchmark::State& state)
     const bool follows = state.range(1) != 0;
     const BenchFolder inFolder;
     PacingFigures figures;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         // The simulated ticks run ahead of SDL's from now, and the steps stay due on the game's own schedule.
         const int start = std::max(static_cast<int>(SDL_GetTicks()), game->getCurrentTick()) + 1;
         leaveCurrentScreen(*game);
         std::ofstream("SavedGame.txt") << crossingField;
         game->setTick(start);
-        if (!game->loadSavedGame())
-        {
+        if (!game->loadSavedGame()) {
             state.SkipWithError("the crossing field did not load");
             return;
         }
@@ -185,8 +180,7 @@ void BM_Pacing(benchmark::State& state)
             game->setDisplayClock(std::make_unique<UnpacedDisplayClock>());
         MomentProbe probe(game);
         game->addObject(&probe);
-        for (int tick = start + 1; tick <= start + runTicks; ++tick)
-        {
+        for (int tick = start + 1; tick <= start + runTicks; ++tick) {
             game->setTick(tick);
             game->stepAndRefresh();
         }
@@ -223,8 +217,7 @@ double processCpuSeconds()
 void BM_LoopCpu(benchmark::State& state)
 {
     BenchParvoxEngine* game = benchGame();
-    if (!game)
-    {
+    if (!game) {
         state.SkipWithError("the game data is not made");
         return;
     }
@@ -234,15 +227,11 @@ void BM_LoopCpu(benchmark::State& state)
     double cpu = 0.0;
     double wall = 0.0;
     long presents = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         state.PauseTiming();
-        if (levelFour)
-        {
+        if (levelFour) {
             loadBusyLevelFour(*game);
-        }
-        else
-        {
+        } else {
             leaveCurrentScreen(*game);
             game->goToStartup();
         }

@@ -22,21 +22,21 @@
 
 #include "bench/BenchGame.h"
 #include "display/ImageManager.h"
-#include "game/sound/SoundCue.h"
 #include "engine/FilterPoints.h"
 #include "engine/PixelSurface.h"
+#include "game/sound/SoundCue.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
-#include "transitions/ZoomInFirstState.h"
 #include "tests/support/PassThroughFilter.h"
+#include "transitions/ZoomInFirstState.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-constexpr const char* soundNames[] = {"startup", "Instructions", "HighScore", "WinGame", "LoseGame", "ZoomIn",
-                                      "ZoomOut", "Level1", "Level2", "Level3", "Level4", "missile", "pop",
-                                      "ExplosionShip", "MineDrop"};
+constexpr const char* soundNames[] = {"startup", "Instructions", "HighScore", "WinGame",       "LoseGame",
+                                      "ZoomIn",  "ZoomOut",      "Level1",    "Level2",        "Level3",
+                                      "Level4",  "missile",      "pop",       "ExplosionShip", "MineDrop"};
 constexpr int oldRate = 22050;
 constexpr int zoomSteps = 20;
 
@@ -62,8 +62,8 @@ bool writeAtHalfRate(const fs::path& from, const fs::path& to)
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(from.c_str(), &spec, &buffer, &bytes) == nullptr || spec.format != AUDIO_S16LSB
-        || spec.channels != 1) {
+    if (SDL_LoadWAV(from.c_str(), &spec, &buffer, &bytes) == nullptr || spec.format != AUDIO_S16LSB ||
+        spec.channels != 1) {
         SDL_FreeWAV(buffer);
         return false;
     }
@@ -174,7 +174,6 @@ void BM_ScreenChangeFirstZoom(benchmark::State& state)
     leaveCurrentScreen(*game);
 }
 BENCHMARK(BM_ScreenChangeFirstZoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
 
 // The level introduction's background: the level's picture and its texts, pixel by pixel (0) or by rows (1).
 void BM_ScreenChangePaintLevel(benchmark::State& state)

@@ -1,7 +1,7 @@
 #include "display/DragableBaseClassObject.h"
 
-DragableBaseClassObject::DragableBaseClassObject(int x, int y, BaseEngine* engine, int width,
-                                                 int height, bool topLeftOrigin)
+DragableBaseClassObject::DragableBaseClassObject(int x, int y, BaseEngine* engine, int width, int height,
+                                                 bool topLeftOrigin)
     : DisplayableObject(x, y, engine, width, height, topLeftOrigin)
 {
 }

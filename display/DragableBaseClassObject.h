@@ -7,8 +7,7 @@
 class DragableBaseClassObject : public DisplayableObject
 {
 public:
-    DragableBaseClassObject(int x, int y, BaseEngine* engine, int width, int height,
-                            bool topLeftOrigin);
+    DragableBaseClassObject(int x, int y, BaseEngine* engine, int width, int height, bool topLeftOrigin);
 
     bool isDragging() const { return isBeingDragged; }
 

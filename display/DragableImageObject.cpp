@@ -10,8 +10,8 @@ namespace
 constexpr int provisionalSize = 100;
 } // namespace
 
-DragableImageObject::DragableImageObject(int x, int y, BaseEngine* engine, const std::string& url,
-                                         bool useTopLeft, bool visible)
+DragableImageObject::DragableImageObject(int x, int y, BaseEngine* engine, const std::string& url, bool useTopLeft,
+                                         bool visible)
     : DragableBaseClassObject(x, y, engine, provisionalSize, provisionalSize, useTopLeft),
       objectImage(ImageManager::getInstance()->getImageRefbyURL(url, true, false))
 {
@@ -27,8 +27,8 @@ void DragableImageObject::paint()
 {
     if (!isVisible)
         return;
-    objectImage.drawImageAreaMasked(engine->foregroundSurface(), 0, 0, posX + drawOffsetX,
-                                    posY + drawOffsetY, drawWidth, drawHeight, -1);
+    objectImage.drawImageAreaMasked(engine->foregroundSurface(), 0, 0, posX + drawOffsetX, posY + drawOffsetY,
+                                    drawWidth, drawHeight, -1);
 }
 
 void DragableImageObject::handleMouseMotion(int x, int y)

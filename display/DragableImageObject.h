@@ -12,8 +12,7 @@ class DragableImageObject : public DragableBaseClassObject
 public:
     /// Loads (or shares) url's picture, not kept once the last user lets go; (x, y) is the
     /// picture's top-left when useTopLeft, else its centre. Mouse events reach objects from now on.
-    DragableImageObject(int x, int y, BaseEngine* engine, const std::string& url, bool useTopLeft,
-                        bool visible);
+    DragableImageObject(int x, int y, BaseEngine* engine, const std::string& url, bool useTopLeft, bool visible);
 
     /// Draws the picture at the drawn box, skipping the colour of its bottom-right pixel.
     void paint() override;

@@ -1,10 +1,8 @@
 #include "display/FlashingTextObject.h"
 
-FlashingTextObject::FlashingTextObject(BaseEngine* engine, int x, int y, const std::string& text,
-                                       int colour, int alternateColour, int flashPeriod)
-    : SimpleTextObject(engine, x, y, text, colour),
-      alternateColour(alternateColour),
-      flashPeriod(flashPeriod)
+FlashingTextObject::FlashingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour,
+                                       int alternateColour, int flashPeriod)
+    : SimpleTextObject(engine, x, y, text, colour), alternateColour(alternateColour), flashPeriod(flashPeriod)
 {
 }
 

@@ -6,8 +6,8 @@
 class FlashingTextObject : public SimpleTextObject
 {
 public:
-    FlashingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour,
-                       int alternateColour, int flashPeriod);
+    FlashingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour, int alternateColour,
+                       int flashPeriod);
 
     /// Draws the text in the colour currently showing.
     void paint() override;

@@ -5,15 +5,10 @@
 #include "display/ImageRef.h"
 #include "engine/BaseEngine.h"
 
-GameImageObject::GameImageObject(BaseEngine* engine, const std::string& url, int x, int y,
-                                 bool transparencyOn, int transparentColour, bool isDraggable,
-                                 bool useTopLeft, bool visible)
-    : MappableImageObject(nullptr, x, y, engine, url, useTopLeft, visible),
-      transparencyOn(transparencyOn),
-      transparentColour(transparentColour),
-      isDraggable(isDraggable),
-      exactX(x),
-      exactY(y)
+GameImageObject::GameImageObject(BaseEngine* engine, const std::string& url, int x, int y, bool transparencyOn,
+                                 int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
+    : MappableImageObject(nullptr, x, y, engine, url, useTopLeft, visible), transparencyOn(transparencyOn),
+      transparentColour(transparentColour), isDraggable(isDraggable), exactX(x), exactY(y)
 {
     // The mapping side is only complete now, so the object names itself as its mapping here.
     objectMapping = this;
@@ -52,8 +47,7 @@ SDL_Point GameImageObject::drawnCorner(const MotionPose& pose) const
 // is the picture the game has always drawn.
 void GameImageObject::shownPlace(SDL_Point& corner, double& angle) const
 {
-    if (!engine || !trail.isPassing(engine->stepNumber()) || engine->drawnBlend() >= 1.0)
-    {
+    if (!engine || !trail.isPassing(engine->stepNumber()) || engine->drawnBlend() >= 1.0) {
         corner = {getDrawLeft(), getDrawTop()};
         angle = rotator.rotation;
         return;
@@ -102,8 +96,7 @@ void GameImageObject::requestMotionRedraw()
 {
     if (!painted || !engine || engine->isGameClockFrozen())
         return;
-    if (!isVisible)
-    {
+    if (!isVisible) {
         requestPaintedAreaRedraw();
         painted = false;
         return;

@@ -17,11 +17,9 @@ int stepIntervalFor(int minColour, int maxColour)
 }
 } // namespace
 
-GlowingTextObject::GlowingTextObject(BaseEngine* engine, int x, int y, const std::string& text,
-                                     int minColour, int maxColour)
-    : SimpleTextObject(engine, x, y, text, minColour),
-      minColour(minColour),
-      maxColour(maxColour),
+GlowingTextObject::GlowingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int minColour,
+                                     int maxColour)
+    : SimpleTextObject(engine, x, y, text, minColour), minColour(minColour), maxColour(maxColour),
       glowStepInterval(stepIntervalFor(minColour, maxColour))
 {
 }

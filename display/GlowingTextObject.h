@@ -8,8 +8,7 @@ class GlowingTextObject : public SimpleTextObject
 {
 public:
     /// A range below one step (0x010101) leaves the text at minColour for good.
-    GlowingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int minColour,
-                      int maxColour);
+    GlowingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int minColour, int maxColour);
 
     /// Runs every update step: makes one colour step per whole glowStepInterval elapsed since the
     /// last call (the remainder is dropped), then asks for a redraw of the text's own rectangle.

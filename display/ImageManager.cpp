@@ -19,8 +19,7 @@ constexpr int bitsPerPixel = 32;
 
 SDL_Surface* createArgbSurface(int width, int height)
 {
-    return SDL_CreateRGBSurface(0, width, height, bitsPerPixel, redMask, greenMask, blueMask,
-                                alphaMask);
+    return SDL_CreateRGBSurface(0, width, height, bitsPerPixel, redMask, greenMask, blueMask, alphaMask);
 }
 
 bool isSizeAllowed(unsigned long width, unsigned long height)
@@ -134,8 +133,8 @@ ImageRef ImageManager::loadImagebyURL(const std::string& url, bool keepLoaded)
     return getInstance()->getImageRefbyURL(url, true, keepLoaded);
 }
 
-std::shared_ptr<RawImageData> ImageManager::getImagePtrbyURL(const std::string& url,
-                                                             bool loadIfMissing, bool keepLoaded)
+std::shared_ptr<RawImageData> ImageManager::getImagePtrbyURL(const std::string& url, bool loadIfMissing,
+                                                             bool keepLoaded)
 {
     const auto found = weakImages.find(url);
     if (found != weakImages.end()) {

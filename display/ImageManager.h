@@ -57,8 +57,7 @@ public:
     static ImageRef loadImagebyURL(const std::string& url, bool keepLoaded);
 
     /// The cached picture for url, decoding it when missing and allowed; empty when absent or failed.
-    std::shared_ptr<RawImageData> getImagePtrbyURL(const std::string& url, bool loadIfMissing,
-                                                   bool keepLoaded);
+    std::shared_ptr<RawImageData> getImagePtrbyURL(const std::string& url, bool loadIfMissing, bool keepLoaded);
     /// getImagePtrbyURL wrapped in a handle with no colour key; the handle is empty on failure.
     ImageRef getImageRefbyURL(const std::string& url, bool loadIfMissing, bool keepLoaded);
 

@@ -36,8 +36,7 @@ struct SurfaceSpace
 
 // Clips one axis of a copy rectangle given in virtual units against [0, limit) in screen units.
 template <typename ToScreen, typename ToVirtual>
-bool clipAxis(int& source, int& target, int& size, int limit, ToScreen toScreen,
-              ToVirtual toVirtual)
+bool clipAxis(int& source, int& target, int& size, int limit, ToScreen toScreen, ToVirtual toVirtual)
 {
     const int low = toScreen(target);
     const int high = toScreen(size) - toScreen(0) + low;
@@ -97,8 +96,8 @@ int ImageRef::getPixelColour(int x, int y) const
     return static_cast<int>(image->getPixel(x, y) & colourBits);
 }
 
-bool ImageRef::clipToSurface(const PixelSurface* surface, int& xSource, int& ySource,
-                             int& xTarget, int& yTarget, int& width, int& height)
+bool ImageRef::clipToSurface(const PixelSurface* surface, int& xSource, int& ySource, int& xTarget, int& yTarget,
+                             int& width, int& height)
 {
     const SurfaceSpace space{surface->getFilter()};
     const auto toScreenX = [&space](int v) { return space.toScreenX(v); };
@@ -118,14 +117,14 @@ bool ImageRef::clipToSurface(const PixelSurface* surface, int& xSource, int& ySo
     return true;
 }
 
-void ImageRef::drawImageArea(PixelSurface* surface, int xSource, int ySource, int xTarget,
-                             int yTarget, int width, int height) const
+void ImageRef::drawImageArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width,
+                             int height) const
 {
     copyArea(surface, xSource, ySource, xTarget, yTarget, width, height, keyColour);
 }
 
-void ImageRef::drawImageAreaMasked(PixelSurface* surface, int xSource, int ySource, int xTarget,
-                                   int yTarget, int width, int height, int maskColour) const
+void ImageRef::drawImageAreaMasked(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width,
+                                   int height, int maskColour) const
 {
     if (!hasImage())
         return;
@@ -146,8 +145,8 @@ struct ImageRef::CopyBox
     int skipColour;
 };
 
-void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
-                        int width, int height, int skipColour) const
+void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width,
+                        int height, int skipColour) const
 {
     if (!surface || !hasImage())
         return;
@@ -157,8 +156,8 @@ void ImageRef::copyArea(PixelSurface* surface, int xSource, int ySource, int xTa
     // Where the chain only shifts and clips, whole rows are copied: a level's picture is painted at every change
     // of screen, and pixel by pixel that took several milliseconds.
     PixelRoute route;
-    if (surface->findRoute(route) && route.stretchX <= 1 && route.stretchY <= 1 && route.shrinkX == 1
-        && route.shrinkY == 1) {
+    if (surface->findRoute(route) && route.stretchX <= 1 && route.stretchY <= 1 && route.shrinkX == 1 &&
+        route.shrinkY == 1) {
         copyAreaRouted(surface, route, CopyBox{xSource, ySource, xTarget, yTarget, width, height, skipColour});
         return;
     }
@@ -245,11 +244,9 @@ PixelSpan visibleSpan(const BaseEngine& engine, int xTarget, int yTarget, int wi
     const bool partialRedraw = engine.isRedrawPending() && !engine.isFullRedrawPending();
     const RedrawArea& area = engine.getVirtualRedrawArea();
     if (partialRedraw) {
-        if (xTarget + width < area.minX || xTarget > area.maxX || yTarget + height < area.minY
-            || yTarget > area.maxY)
+        if (xTarget + width < area.minX || xTarget > area.maxX || yTarget + height < area.minY || yTarget > area.maxY)
             return nothing;
-    } else if (xTarget > right || xTarget + width < left || yTarget > bottom
-               || yTarget + height < top) {
+    } else if (xTarget > right || xTarget + width < left || yTarget > bottom || yTarget + height < top) {
         return nothing;
     }
 
@@ -270,8 +267,8 @@ PixelSpan visibleSpan(const BaseEngine& engine, int xTarget, int yTarget, int wi
 }
 } // namespace
 
-void ImageRef::drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xTarget, int yTarget,
-                               int width, int height, CoordinateMapping* mapping) const
+void ImageRef::drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xTarget, int yTarget, int width,
+                               int height, CoordinateMapping* mapping) const
 {
     if (!engine || !surface || !hasImage())
         return;
@@ -313,13 +310,11 @@ void ImageRef::drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xT
     }
 }
 
-
 namespace
 {
 // Narrows [first, last] (box-relative indices on one axis, drawn at base + index) to the indices whose
 // screen pixels reach [clipLow, clipHigh]; screen positions grow with the index. False when none do.
-bool narrowToClip(int& first, int& last, int base, int offset, int stretch, int shrink, int clipLow,
-                  int clipHigh)
+bool narrowToClip(int& first, int& last, int base, int offset, int stretch, int shrink, int clipLow, int clipHigh)
 {
     int low, high;
     while (first <= last) {
@@ -341,8 +336,8 @@ bool narrowToClip(int& first, int& last, int base, int offset, int stretch, int 
 // last to be stored on some screen positions of [clipLow, clipHigh], with those positions: an index
 // whose positions a later index covers again (a reduced picture) stores nothing that lasts.
 template <typename Visit>
-void forEachLastingIndex(int first, int last, int base, int offset, int stretch, int shrink,
-                         int clipLow, int clipHigh, Visit visit)
+void forEachLastingIndex(int first, int last, int base, int offset, int stretch, int shrink, int clipLow, int clipHigh,
+                         Visit visit)
 {
     for (int index = first; index <= last; ++index) {
         int low, high;
@@ -374,10 +369,10 @@ void ImageRef::drawTurned(PixelSurface* surface, const TargetBox& box, const Map
     int lastX = std::min(box.endX, imageWidth) - 1;
     int firstY = std::max(box.startY, 0);
     int lastY = std::min(box.endY, imageHeight) - 1;
-    if (!narrowToClip(firstX, lastX, box.xTarget, route.offsetX, route.stretchX, route.shrinkX,
-                      route.clipLeft, route.clipRight)
-        || !narrowToClip(firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY,
-                         route.clipTop, route.clipBottom))
+    if (!narrowToClip(firstX, lastX, box.xTarget, route.offsetX, route.stretchX, route.shrinkX, route.clipLeft,
+                      route.clipRight) ||
+        !narrowToClip(firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY, route.clipTop,
+                      route.clipBottom))
         return;
 
     // Unscaled, every pixel left to visit lands inside the clip rectangle, one to one.
@@ -432,31 +427,30 @@ void ImageRef::drawUnturned(PixelSurface* surface, const TargetBox& box, const M
         return;
 
     const uint32_t* pixels = image->getPixels();
-    forEachLastingIndex(
-        firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY, route.clipTop,
-        route.clipBottom, [&](int iy, int top, int bottom) {
-            const uint32_t* sourceRow = pixels + iy * imageWidth;
-            int rowLeft = route.clipRight + 1;
-            int rowRight = route.clipLeft - 1;
-            const auto drawRow = [&](int row) {
-                forEachLastingIndex(firstX, lastX, box.xTarget, route.offsetX, route.stretchX,
-                                    route.shrinkX, route.clipLeft, route.clipRight,
-                                    [&](int ix, int left, int right) {
-                                        const int colour = static_cast<int>(sourceRow[ix] & colourBits);
-                                        if (!(turn.skipsColour && colour == turn.skippedColour))
-                                            surface->fillRowRun(row, left, right, colour);
-                                        rowLeft = std::min(rowLeft, left);
-                                        rowRight = std::max(rowRight, right);
-                                    });
-            };
-            drawRow(top);
-            // With nothing skipped the first row is one unbroken run, the same on every row of
-            // the block: copy it down.
-            for (int row = top + 1; row <= bottom; ++row) {
-                if (turn.skipsColour)
-                    drawRow(row);
-                else if (rowLeft <= rowRight)
-                    surface->copyRowRun(top, row, rowLeft, rowRight);
-            }
-        });
+    forEachLastingIndex(firstY, lastY, box.yTarget, route.offsetY, route.stretchY, route.shrinkY, route.clipTop,
+                        route.clipBottom, [&](int iy, int top, int bottom) {
+                            const uint32_t* sourceRow = pixels + iy * imageWidth;
+                            int rowLeft = route.clipRight + 1;
+                            int rowRight = route.clipLeft - 1;
+                            const auto drawRow = [&](int row) {
+                                forEachLastingIndex(firstX, lastX, box.xTarget, route.offsetX, route.stretchX,
+                                                    route.shrinkX, route.clipLeft, route.clipRight,
+                                                    [&](int ix, int left, int right) {
+                                                        const int colour = static_cast<int>(sourceRow[ix] & colourBits);
+                                                        if (!(turn.skipsColour && colour == turn.skippedColour))
+                                                            surface->fillRowRun(row, left, right, colour);
+                                                        rowLeft = std::min(rowLeft, left);
+                                                        rowRight = std::max(rowRight, right);
+                                                    });
+                            };
+                            drawRow(top);
+                            // With nothing skipped the first row is one unbroken run, the same on every row of
+                            // the block: copy it down.
+                            for (int row = top + 1; row <= bottom; ++row) {
+                                if (turn.skipsColour)
+                                    drawRow(row);
+                                else if (rowLeft <= rowRight)
+                                    surface->copyRowRun(top, row, rowLeft, rowRight);
+                            }
+                        });
 }

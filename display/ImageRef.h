@@ -30,21 +30,21 @@ public:
 
     /// Copies a width x height area from (xSource, ySource) of the picture to (xTarget, yTarget)
     /// on the surface, through its filter; sizes past the picture repeat it.
-    void drawImageArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
-                       int width, int height) const;
+    void drawImageArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width,
+                       int height) const;
     /// The same copy, skipping maskColour; -1 stands for the colour of the bottom-right pixel.
-    void drawImageAreaMasked(PixelSurface* surface, int xSource, int ySource, int xTarget,
-                             int yTarget, int width, int height, int maskColour = -1) const;
+    void drawImageAreaMasked(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width,
+                             int height, int maskColour = -1) const;
     /// Per-pixel drawing of a width x height target box, the mapping choosing each source point;
     /// null means plain cropped drawing. Only the part inside the window and the pending redraw
     /// area is visited.
-    void drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xTarget, int yTarget,
-                         int width, int height, CoordinateMapping* mapping) const;
+    void drawImageMapped(BaseEngine* engine, PixelSurface* surface, int xTarget, int yTarget, int width, int height,
+                         CoordinateMapping* mapping) const;
 
     /// Shortens a copy rectangle to the part that lands on the surface (in its screen pixels),
     /// moving the source with it; false when nothing of it lands there.
-    static bool clipToSurface(const PixelSurface* surface, int& xSource, int& ySource, int& xTarget,
-                              int& yTarget, int& width, int& height);
+    static bool clipToSurface(const PixelSurface* surface, int& xSource, int& ySource, int& xTarget, int& yTarget,
+                              int& width, int& height);
 
 private:
     struct TargetBox;
@@ -53,8 +53,8 @@ private:
     void drawUnturned(PixelSurface* surface, const TargetBox& box, const MappingTurn& turn,
                       const PixelRoute& route) const;
     struct CopyBox;
-    void copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget,
-                  int width, int height, int skipColour) const;
+    void copyArea(PixelSurface* surface, int xSource, int ySource, int xTarget, int yTarget, int width, int height,
+                  int skipColour) const;
     void copyAreaRouted(PixelSurface* surface, const PixelRoute& route, const CopyBox& box) const;
 
     int keyColour = -1;

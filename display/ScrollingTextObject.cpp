@@ -4,12 +4,9 @@
 
 #include "engine/BaseEngine.h"
 
-ScrollingTextObject::ScrollingTextObject(BaseEngine* engine, int x, int y, const std::string& text,
-                                         int colour, int scrollInterval, int scrollStep,
-                                         int scrollStopY)
-    : SimpleTextObject(engine, x, y, text, colour),
-      scrollInterval(scrollInterval),
-      scrollStep(scrollStep),
+ScrollingTextObject::ScrollingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour,
+                                         int scrollInterval, int scrollStep, int scrollStopY)
+    : SimpleTextObject(engine, x, y, text, colour), scrollInterval(scrollInterval), scrollStep(scrollStep),
       scrollStopY(scrollStopY)
 {
 }

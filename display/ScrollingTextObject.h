@@ -8,8 +8,8 @@
 class ScrollingTextObject : public SimpleTextObject
 {
 public:
-    ScrollingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour,
-                        int scrollInterval, int scrollStep, int scrollStopY);
+    ScrollingTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour, int scrollInterval,
+                        int scrollStep, int scrollStopY);
 
     /// Runs every update step: the first call starts the clock, later ones move up at most one
     /// step when its interval has passed.

@@ -3,13 +3,8 @@
 #include "engine/BaseEngine.h"
 #include "engine/FontCache.h"
 
-SimpleTextObject::SimpleTextObject(BaseEngine* engine, int x, int y, const std::string& text,
-                                   int colour)
-    : DisplayableObject(0, 0, engine, 0, 0, true),
-      textX(x),
-      textY(y),
-      textString(text),
-      textColour(colour)
+SimpleTextObject::SimpleTextObject(BaseEngine* engine, int x, int y, const std::string& text, int colour)
+    : DisplayableObject(0, 0, engine, 0, 0, true), textX(x), textY(y), textString(text), textColour(colour)
 {
 }
 
@@ -39,8 +34,7 @@ void SimpleTextObject::requestTextAreaRedraw()
 {
     FontEntry* font = engine->defaultFont();
     const SDL_Surface* letters = font ? font->textMask(textString) : nullptr;
-    if (!letters)
-    {
+    if (!letters) {
         engine->requestFullRedraw();
         return;
     }

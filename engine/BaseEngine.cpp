@@ -46,8 +46,7 @@ BaseEngine::VideoSession::~VideoSession()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-BaseEngine::BaseEngine()
-    : foreground(this), background(this), foregroundPtr(&foreground), backgroundPtr(&background)
+BaseEngine::BaseEngine() : foreground(this), background(this), foregroundPtr(&foreground), backgroundPtr(&background)
 {
 }
 

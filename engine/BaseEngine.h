@@ -329,20 +329,20 @@ private:
     VideoSession videoSession;
     bool sleepsOnItsOwn() const;
 
-    EventWaker eventWaker;        ///< wakes the sleeping loop where the video driver has no window system
-    bool coveringDisplay = false; ///< fullscreen made by hand, where no window manager could be asked
-    SDL_Rect windowedPlace{};     ///< where the window was before it went fullscreen
-    std::vector<SDL_Rect> pieces; ///< rectangles of the pending area redraw, in window coordinates
-    bool tooManyPieces = false;   ///< the area redraw has fallen back to the rectangle around them all
+    EventWaker eventWaker;         ///< wakes the sleeping loop where the video driver has no window system
+    bool coveringDisplay = false;  ///< fullscreen made by hand, where no window manager could be asked
+    SDL_Rect windowedPlace{};      ///< where the window was before it went fullscreen
+    std::vector<SDL_Rect> pieces;  ///< rectangles of the pending area redraw, in window coordinates
+    bool tooManyPieces = false;    ///< the area redraw has fallen back to the rectangle around them all
     bool softwareRenderer = false; ///< the renderer draws into the window's own memory, which keeps each picture
     SDL_Point presentedSize{0, 0}; ///< the renderer's output size at the last present; 0 before the first
     std::unique_ptr<DisplayClock> displayClock;
-    bool waitForScreen = true;     ///< the renderer is asked to wait for the screen's refresh
-    double nextRefresh = -1.0;     ///< the refresh the next picture is for; below 0 until the loop first looks
-    double shownMoment = -1.0;     ///< the moment the last refresh showed, one step before that refresh
+    bool waitForScreen = true; ///< the renderer is asked to wait for the screen's refresh
+    double nextRefresh = -1.0; ///< the refresh the next picture is for; below 0 until the loop first looks
+    double shownMoment = -1.0; ///< the moment the last refresh showed, one step before that refresh
     unsigned stepCount = 0;
-    int newestStepTick = 0;        ///< the tick of the newest update step
-    int previousStepTick = 0;      ///< the tick of the step before it
+    int newestStepTick = 0;   ///< the tick of the newest update step
+    int previousStepTick = 0; ///< the tick of the step before it
     double blend = 1.0;
     unsigned long presentCount = 0;
 

@@ -78,8 +78,7 @@ bool BaseEngine::runAnimationFrame(int now)
     afterEventPump();
     // A step falls due at the first tick after the last frame at which it was due, as in a loop that looked at
     // every tick; the first frame starts the steps at its own tick, as the engine's own loop does.
-    const int earliest =
-        currentTick == 0 ? now : std::max(currentTick + 1, now - (maxCatchUpSteps - 1) * tickInterval);
+    const int earliest = currentTick == 0 ? now : std::max(currentTick + 1, now - (maxCatchUpSteps - 1) * tickInterval);
     nextUpdateTick = std::max(nextUpdateTick, earliest);
     while (nextUpdateTick <= now && exitCode == -1)
     {

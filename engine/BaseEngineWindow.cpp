@@ -156,8 +156,8 @@ void BaseEngine::presentFrame(SDL_Surface* frame, const std::vector<SDL_Rect>* o
     if (!onlyPieces)
         SDL_UpdateTexture(texture.get(), nullptr, pixels, frame->pitch);
     for (const SDL_Rect& piece : shown)
-        SDL_UpdateTexture(texture.get(), &piece, pixels + piece.y * frame->pitch + piece.x * frame->format->BytesPerPixel,
-                          frame->pitch);
+        SDL_UpdateTexture(texture.get(), &piece,
+                          pixels + piece.y * frame->pitch + piece.x * frame->format->BytesPerPixel, frame->pitch);
 
     int outputWidth = 0;
     int outputHeight = 0;

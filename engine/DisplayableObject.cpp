@@ -5,13 +5,8 @@
 #include "engine/BaseEngine.h"
 
 DisplayableObject::DisplayableObject(int x, int y, BaseEngine* engine, int width, int height, bool topLeftOrigin)
-    : engine(engine),
-      posX(x),
-      posY(y),
-      drawOffsetX(topLeftOrigin ? 0 : -(width / 2)),
-      drawOffsetY(topLeftOrigin ? 0 : -(height / 2)),
-      drawWidth(width),
-      drawHeight(height)
+    : engine(engine), posX(x), posY(y), drawOffsetX(topLeftOrigin ? 0 : -(width / 2)),
+      drawOffsetY(topLeftOrigin ? 0 : -(height / 2)), drawWidth(width), drawHeight(height)
 {
     keepInsideWindow();
 }
@@ -145,7 +140,6 @@ void DisplayableObject::requestShownAreaRedraw()
 void DisplayableObject::requestAreaOnWindow(int left, int top, int width, int height)
 {
     // Only the part on the window: an object waiting outside it asks for nothing.
-    if (engine && cutToWindow(left, width, engine->windowWidth()) &&
-        cutToWindow(top, height, engine->windowHeight()))
+    if (engine && cutToWindow(left, width, engine->windowWidth()) && cutToWindow(top, height, engine->windowHeight()))
         engine->requestAreaRedraw(left, top, width, height);
 }

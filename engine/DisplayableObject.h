@@ -66,7 +66,11 @@ public:
     void setColour(int newColour) { colour = newColour; }
     bool getVisible() const { return isVisible; }
     void setVisible(bool visible) { isVisible = visible; }
-    void setPosition(int x, int y) { posX = x; posY = y; }
+    void setPosition(int x, int y)
+    {
+        posX = x;
+        posY = y;
+    }
 
 protected:
     BaseEngine* engine;

@@ -4,7 +4,8 @@
 
 class DisplayableObject;
 
-/// Ordered list of object slots (drawing and event order); deletes the objects it owns when cleared with deletion or destroyed.
+/// Ordered list of object slots (drawing and event order); deletes the objects it owns when cleared with deletion or
+/// destroyed.
 class DisplayableObjectContainer
 {
 public:

@@ -50,8 +50,8 @@ bool EventWaker::waitFor(int milliseconds)
     if (eventWaiting())
         return true;
     lock.lock();
-    const bool woken = pushed.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                       [this, seen] { return pushCount != seen; });
+    const bool woken =
+        pushed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this, seen] { return pushCount != seen; });
     lock.unlock();
     if (!woken)
         return eventWaiting();

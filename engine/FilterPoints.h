@@ -3,7 +3,8 @@
 class PixelSurface;
 struct PixelRoute;
 
-/// A link of a surface's point-filter chain: sees every drawn pixel and converts positions between screen and virtual coordinates.
+/// A link of a surface's point-filter chain: sees every drawn pixel and converts positions between screen and virtual
+/// coordinates.
 class FilterPoints
 {
 public:

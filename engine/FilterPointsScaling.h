@@ -2,7 +2,8 @@
 
 #include "engine/FilterPoints.h"
 
-/// Zoom filter: a stretch above 1 turns each virtual unit into that many screen pixels; otherwise coordinates are divided by the shrink factor.
+/// Zoom filter: a stretch above 1 turns each virtual unit into that many screen pixels; otherwise coordinates are
+/// divided by the shrink factor.
 class FilterPointsScaling final : public FilterPoints
 {
 public:

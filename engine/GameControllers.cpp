@@ -105,8 +105,8 @@ void GameControllers::close(SDL_JoystickID id)
         return;
     for (int input = 0; input < inputCount; ++input)
         release(*controller, input);
-    controllers.erase(std::find_if(controllers.begin(), controllers.end(),
-                                   [id](const Controller& open) { return open.id == id; }));
+    controllers.erase(
+        std::find_if(controllers.begin(), controllers.end(), [id](const Controller& open) { return open.id == id; }));
     engine.handleControllerRemoved();
 }
 

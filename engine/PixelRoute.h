@@ -27,10 +27,13 @@ struct PixelRoute
     static void screenSpan(int v, int offset, int stretch, int shrink, int& first, int& last)
     {
         const int moved = v + offset;
-        if (stretch > 1) {
+        if (stretch > 1)
+        {
             first = moved * stretch;
             last = first + stretch - 1;
-        } else {
+        }
+        else
+        {
             first = last = moved / shrink;
         }
     }

@@ -70,7 +70,8 @@ public:
     /// caller keeps them on the surface.
     void copyRowFrom(int y, int first, const std::uint32_t* source, int count)
     {
-        std::uint32_t* const row = static_cast<std::uint32_t*>(sdlSurface->pixels) + y * (sdlSurface->pitch / 4) + first;
+        std::uint32_t* const row =
+            static_cast<std::uint32_t*>(sdlSurface->pixels) + y * (sdlSurface->pitch / 4) + first;
         for (int i = 0; i < count; ++i)
             row[i] = source[i] | 0xFF000000u;
     }

@@ -8,9 +8,9 @@
 #include "engine/BaseEngine.h"
 #include "game/files/BackgroundWriter.h"
 #include "game/files/FileReplacer.h"
-#include "game/settings/GameSettings.h"
 #include "game/files/HighScoreEntry.h"
 #include "game/files/HighScoreFile.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/LaunchOptions.h"
 #include "game/settings/SettingsFile.h"
 #include "game/sound/SoundMixer.h"
@@ -206,10 +206,10 @@ private:
     std::shared_ptr<LoseGameState> m_loseGameState;
     std::shared_ptr<OptionsState> m_optionsState;
     std::shared_ptr<EngineState> m_currentState; ///< shares ownership with one of the states above
-    FileFailure highScoreFailure;           ///< why the last added score was not written; empty when it was
-    bool picturesAskedAhead = false;        ///< the image cache is decoding, or has decoded, later screens' pictures
+    FileFailure highScoreFailure;                ///< why the last added score was not written; empty when it was
+    bool picturesAskedAhead = false; ///< the image cache is decoding, or has decoded, later screens' pictures
     SettingsFile settingsStore;
     GameSettings m_settings;
-    bool startFullscreen = false;           ///< as the settings say, unless the command line said otherwise
-    bool levelHearsMouse = false;           ///< whether the level's objects heard the mouse before the options came up
+    bool startFullscreen = false; ///< as the settings say, unless the command line said otherwise
+    bool levelHearsMouse = false; ///< whether the level's objects heard the mouse before the options came up
 };

@@ -126,7 +126,7 @@ int ParvoxEngine::keyForControllerButton(int button) const
     }
     const GameAction action = m_settings.bindings.actionForButton(button);
     return action != GameAction::count && ActionBindings::isPlayAction(action) ? ActionBindings::standardKey(action)
-                                                                              : 0;
+                                                                               : 0;
 }
 
 // Outside play the buttons keep their meanings: A and Start go on, B deletes an initial or leaves the options,

@@ -8,8 +8,8 @@
 #include "display/FlashingTextObject.h"
 #include "display/ImageManager.h"
 #include "display/SimpleTextObject.h"
-#include "game/text/LanguageChoice.h"
 #include "game/ParvoxEngine.h"
+#include "game/text/LanguageChoice.h"
 #include "game/text/TextLayout.h"
 #include "game/text/Translation.h"
 #include "gameplay/RunningState.h"
@@ -125,8 +125,8 @@ std::vector<TextLine> translatedStory(ParvoxEngine* engine, int level, std::vect
     }
     std::vector<TextLine> placed;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        placed.push_back({TextLayout::centred(engine, texts[i]), screen.lines[0].y + static_cast<int>(i) * screen.lineStep,
-                          texts[i].c_str()});
+        placed.push_back({TextLayout::centred(engine, texts[i]),
+                          screen.lines[0].y + static_cast<int>(i) * screen.lineStep, texts[i].c_str()});
     }
     return placed;
 }
@@ -168,10 +168,11 @@ int LevelInstructionsState::populateScreen()
         engine->resizeObjectSlots(static_cast<int>(story.size()) + 2);
         const char* englishTitle = RunningState::levelNames[levelIndex];
         const std::string title = tr(englishTitle);
-        engine->putObjectAt(
-            0, new FlashingTextObject(engine, TextLayout::placeLike(engine, titleX, englishTitle, title, TextLayout::Keep::centre),
-                                      titleY, title, titleColour, titleAlternateColour,
-                                      engine->settings().reduceFlashing ? calmTitleFlashPeriod : titleFlashPeriod));
+        engine->putObjectAt(0, new FlashingTextObject(
+                                   engine,
+                                   TextLayout::placeLike(engine, titleX, englishTitle, title, TextLayout::Keep::centre),
+                                   titleY, title, titleColour, titleAlternateColour,
+                                   engine->settings().reduceFlashing ? calmTitleFlashPeriod : titleFlashPeriod));
         int slot = 1;
         for (const TextLine& line : story) {
             engine->putObjectAt(slot++, new SimpleTextObject(engine, line.x, line.y, line.text, storyColour));

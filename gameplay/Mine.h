@@ -10,8 +10,8 @@ class Mine : public CollidableGameImageObject
 public:
     static constexpr const char* imageFileName = "images/mine2.png";
 
-    Mine(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
-         bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
+    Mine(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y, bool transparencyOn,
+         int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
 
     /// True when the virus's circle meets the mine's where the mine is drawn now.
     bool collidesWith(GameImageObject& virus) override;

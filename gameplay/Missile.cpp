@@ -7,19 +7,11 @@
 #include "engine/BaseEngine.h"
 #include "gameplay/CollisionCallbacks.h"
 
-Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engine, int x, int y,
-                 int launcherWidth, int launcherHeight)
-    : DisplayableObject(x, y, engine, boxWidth, boxHeight, true),
-      callbacks(callbacks),
-      heading(heading),
-      exactX(x),
-      exactY(y),
-      tipX(0.0),
-      tipY(0.0),
-      velocityX(std::sin(heading) * speed),
-      velocityY(std::cos(heading) * speed),
-      launcherWidth(launcherWidth),
-      launcherHeight(launcherHeight)
+Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engine, int x, int y, int launcherWidth,
+                 int launcherHeight)
+    : DisplayableObject(x, y, engine, boxWidth, boxHeight, true), callbacks(callbacks), heading(heading), exactX(x),
+      exactY(y), tipX(0.0), tipY(0.0), velocityX(std::sin(heading) * speed), velocityY(std::cos(heading) * speed),
+      launcherWidth(launcherWidth), launcherHeight(launcherHeight)
 {
     // The running state owns its missiles: the engine's list only draws and advances them.
     containerOwns = false;

@@ -26,13 +26,12 @@ class RunningState : public EngineState, public CollisionCallbacks, public Virus
 {
 public:
     static constexpr int levelCount = 4;
-    static constexpr const char* levelNames[levelCount] = {
-        N_("Level 1 - Colon"), N_("Level 2 - Veins"), N_("Level 3 - Heart"), N_("Level 4 - Lungs")};
+    static constexpr const char* levelNames[levelCount] = {N_("Level 1 - Colon"), N_("Level 2 - Veins"),
+                                                           N_("Level 3 - Heart"), N_("Level 4 - Lungs")};
     static constexpr int virusesPerLevel[levelCount] = {3, 7, 10, 15};
     static constexpr int minesPerLevel[levelCount] = {1, 2, 3, 5};
     /// Added to the ship's velocity at every update tick, x then y.
-    static constexpr double currentPerLevel[levelCount][2] = {
-        {0.0, 0.0}, {-0.25, 0.0}, {0.0, -1.0}, {0.0, 0.0}};
+    static constexpr double currentPerLevel[levelCount][2] = {{0.0, 0.0}, {-0.25, 0.0}, {0.0, -1.0}, {0.0, 0.0}};
     /// 0 picks a side at random for every crossing; 1 left, 2 top, 3 right, 4 bottom.
     static constexpr int entrySidePerLevel[levelCount] = {0, 1, 2, 0};
     static constexpr int livesAtStart = 5;

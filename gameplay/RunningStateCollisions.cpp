@@ -34,8 +34,8 @@ Object* moveToDead(CollidableInterface* c, std::vector<Object*>& live, std::vect
 void RunningState::spawnViruses(int count)
 {
     for (int i = 0; i < count; ++i) {
-        auto* virus = new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, true, 0, false,
-                                true, true);
+        auto* virus =
+            new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, true, 0, false, true, true);
         virus->choosePath();
         liveViruses.push_back(virus);
         engine->addObject(virus);

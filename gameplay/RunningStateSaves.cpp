@@ -5,14 +5,14 @@
 #include <iostream>
 
 #include "display/ImageManager.h"
-#include "game/files/FileReplacer.h"
 #include "game/ParvoxEngine.h"
+#include "game/files/FileReplacer.h"
+#include "game/text/Translation.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
-#include "game/text/Translation.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ bool RunningState::loadGame(bool duringPlay)
             loadRefusal = failure.reason;
             if (duringPlay) {
                 notice.showFor(fillIn(tr("Saved game not loaded: {why}"), {{"why", loadRefusal}}), notSavedColour,
-                           engine->gameClock());
+                               engine->gameClock());
             }
         }
         return false;
@@ -174,17 +174,17 @@ void RunningState::rebuildFrom(const SavedGame& saved)
     thrustShownTime = 0;
 
     for (const SavedGame::VirusRecord& record : saved.viruses) {
-        auto* virus = new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, record.x,
-                                record.y, record.endX, record.endY, record.spinRate, record.remainingTime, true, 0,
-                                false, true, true);
+        auto* virus =
+            new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, record.x, record.y,
+                      record.endX, record.endY, record.spinRate, record.remainingTime, true, 0, false, true, true);
         virus->setRotation(record.angle);
         liveViruses.push_back(virus);
         virus->addCollidable(ship.get());
         engine->addObject(virus);
     }
     for (const SavedGame::MissileRecord& record : saved.missiles) {
-        auto* missile = new Missile(record.heading, this, engine, record.x, record.y, ship->getDrawWidth(),
-                                    ship->getDrawHeight());
+        auto* missile =
+            new Missile(record.heading, this, engine, record.x, record.y, ship->getDrawWidth(), ship->getDrawHeight());
         // A missile about to leave stays where it was saved, as it flies from there.
         missile->setPosition(record.x, record.y);
         addToEveryVirus(missile);

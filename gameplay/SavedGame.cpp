@@ -10,8 +10,8 @@
 
 #include "game/files/FileReplacer.h"
 #include "game/files/GameFileReader.h"
-#include "gameplay/RunningState.h"
 #include "game/text/Translation.h"
+#include "gameplay/RunningState.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 
 #include "gameplay/CollisionCallbacks.h"
 
-Ship::Ship(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
-           bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
-    : CollidableGameImageObject(engine, url, x, y, transparencyOn, transparentColour, isDraggable, useTopLeft,
-                                visible),
+Ship::Ship(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y, bool transparencyOn,
+           int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
+    : CollidableGameImageObject(engine, url, x, y, transparencyOn, transparentColour, isDraggable, useTopLeft, visible),
       callbacks(callbacks)
 {
 }

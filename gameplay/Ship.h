@@ -8,8 +8,8 @@ class CollisionCallbacks;
 class Ship : public CollidableGameImageObject
 {
 public:
-    Ship(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
-         bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
+    Ship(CollisionCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y, bool transparencyOn,
+         int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
 
     /// True when the virus's circle meets the ship's.
     bool collidesWith(GameImageObject& virus) override;

@@ -22,11 +22,10 @@ int draw()
 
 } // namespace
 
-Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url,
-             bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
+Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url, bool transparencyOn,
+             int transparentColour, bool isDraggable, bool useTopLeft, bool visible)
     : GameImageObject(engine, url, 0, 0, transparencyOn, transparentColour, isDraggable, useTopLeft, visible),
-      callbacks(callbacks),
-      entrySide(entrySide)
+      callbacks(callbacks), entrySide(entrySide)
 {
     // The running state owns its viruses: the engine's list only draws and advances them.
     containerOwns = false;
@@ -36,14 +35,8 @@ Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const
              int endX, int endY, double spinRate, int remainingTime, bool transparencyOn, int transparentColour,
              bool isDraggable, bool useTopLeft, bool visible)
     : GameImageObject(engine, url, x, y, transparencyOn, transparentColour, isDraggable, useTopLeft, visible),
-      callbacks(callbacks),
-      startX(x),
-      startY(y),
-      endX(endX),
-      endY(endY),
-      spinRate(spinRate),
-      remainingTime(remainingTime),
-      entrySide(entrySide)
+      callbacks(callbacks), startX(x), startY(y), endX(endX), endY(endY), spinRate(spinRate),
+      remainingTime(remainingTime), entrySide(entrySide)
 {
     containerOwns = false;
     pathStartTime = engine->gameClock();

@@ -22,12 +22,12 @@ public:
     static constexpr int crossingTimeSpread = 5000;
 
     /// A new virus at (0, 0) with no crossing yet; choosePath starts one.
-    Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url,
-          bool transparencyOn, int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
+    Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url, bool transparencyOn,
+          int transparentColour, bool isDraggable, bool useTopLeft, bool visible);
     /// A virus rebuilt from a saved game: at (x, y), bound for (endX, endY) in remainingTime ms from now.
-    Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y,
-          int endX, int endY, double spinRate, int remainingTime, bool transparencyOn, int transparentColour,
-          bool isDraggable, bool useTopLeft, bool visible);
+    Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const std::string& url, int x, int y, int endX,
+          int endY, double spinRate, int remainingTime, bool transparencyOn, int transparentColour, bool isDraggable,
+          bool useTopLeft, bool visible);
 
     /// Starts a new crossing from now (the engine's game clock).
     void choosePath();

@@ -56,7 +56,7 @@ void paintColon(Canvas& canvas)
         const double depth = std::log(d / 30.0) / std::log(foldRatio);
         const double within = depth - std::floor(depth);
         const double ridge = std::pow(within, 3.0);          // lit crest of each fold
-        const double shadow = smoothStep(0.0, 0.25, within);  // dark just behind a crest
+        const double shadow = smoothStep(0.0, 0.25, within); // dark just behind a crest
         const double nearness = smoothStep(20.0, 700.0, d);
         const double texture = noise.fractal(x * 0.02, y * 0.02, 4);
         Colour c = Colour::hex(0x1A0706).mixedWith(Colour::hex(0x6E2A1E), nearness);
@@ -75,23 +75,32 @@ void paintColon(Canvas& canvas)
 
 // ---- Level 2: veins, a dark blue vessel with drifting blood cells --------------------------------
 
-double upperWall(double x) { return 205.0 + 28.0 * std::sin(x / 170.0) + 12.0 * std::sin(x / 61.0 + 1.0); }
-double lowerWall(double x) { return 655.0 + 30.0 * std::sin(x / 190.0 + 2.0) + 10.0 * std::sin(x / 53.0); }
+double upperWall(double x)
+{
+    return 205.0 + 28.0 * std::sin(x / 170.0) + 12.0 * std::sin(x / 61.0 + 1.0);
+}
+double lowerWall(double x)
+{
+    return 655.0 + 30.0 * std::sin(x / 190.0 + 2.0) + 10.0 * std::sin(x / 53.0);
+}
 
 void paintBloodCell(Canvas& canvas, double x, double y, double radius, double tilt)
 {
     const double squash = 0.45 + 0.55 * std::fabs(std::cos(tilt));
     const double angle = tilt * 1.7;
-    canvas.fillEllipse(x, y, radius, radius * squash, angle, [=](double px, double py) {
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        const double u = ((px - x) * c + (py - y) * s) / radius;
-        const double v = (-(px - x) * s + (py - y) * c) / (radius * squash);
-        const double r = std::sqrt(u * u + v * v);
-        // Biconcave: a bright rim around a darker dimple.
-        const double rim = std::exp(-(r - 0.72) * (r - 0.72) * 18.0);
-        return Colour::hex(0x4A0C18).mixedWith(Colour::hex(0xA82438), 0.35 + 0.65 * rim);
-    }, 0.9);
+    canvas.fillEllipse(
+        x, y, radius, radius * squash, angle,
+        [=](double px, double py) {
+            const double c = std::cos(angle);
+            const double s = std::sin(angle);
+            const double u = ((px - x) * c + (py - y) * s) / radius;
+            const double v = (-(px - x) * s + (py - y) * c) / (radius * squash);
+            const double r = std::sqrt(u * u + v * v);
+            // Biconcave: a bright rim around a darker dimple.
+            const double rim = std::exp(-(r - 0.72) * (r - 0.72) * 18.0);
+            return Colour::hex(0x4A0C18).mixedWith(Colour::hex(0xA82438), 0.35 + 0.65 * rim);
+        },
+        0.9);
 }
 
 void paintVeins(Canvas& canvas)
@@ -253,10 +262,13 @@ void paintAirSacs(Canvas& canvas, Random& random, Point at)
         const double x = at.x + std::cos(a) * d;
         const double y = at.y + std::sin(a) * d;
         const double r = random.range(8, 15);
-        canvas.fillCircle(x, y, r, [x, y, r](double px, double py) {
-            const double t = std::hypot(px - x, py - y) / r;
-            return Colour::hex(0x5A2F52).mixedWith(Colour::hex(0xC07898), smoothStep(0.55, 1.0, t));
-        }, 0.55);
+        canvas.fillCircle(
+            x, y, r,
+            [x, y, r](double px, double py) {
+                const double t = std::hypot(px - x, py - y) / r;
+                return Colour::hex(0x5A2F52).mixedWith(Colour::hex(0xC07898), smoothStep(0.55, 1.0, t));
+            },
+            0.55);
     }
 }
 
@@ -279,12 +291,15 @@ void paintLungs(Canvas& canvas)
         pending.pop_back();
         const Point to{b.from.x + std::cos(b.angle) * b.length, b.from.y + std::sin(b.angle) * b.length};
         canvas.strokeLine(b.from, to, b.width + 4.0, flat(Colour::hex(0x0C1A24)), 0.5);
-        canvas.strokeLine(b.from, to, b.width, [&](double x, double y) {
-            // Cartilage rings across the airway.
-            const double along = (x - b.from.x) * std::cos(b.angle) + (y - b.from.y) * std::sin(b.angle);
-            const double ring = 0.5 + 0.5 * std::sin(along * 0.5);
-            return Colour::hex(0x8C5470).mixedWith(Colour::hex(0xC88CA4), ring * 0.6);
-        }, 0.6);
+        canvas.strokeLine(
+            b.from, to, b.width,
+            [&](double x, double y) {
+                // Cartilage rings across the airway.
+                const double along = (x - b.from.x) * std::cos(b.angle) + (y - b.from.y) * std::sin(b.angle);
+                const double ring = 0.5 + 0.5 * std::sin(along * 0.5);
+                return Colour::hex(0x8C5470).mixedWith(Colour::hex(0xC88CA4), ring * 0.6);
+            },
+            0.6);
         if (b.depth >= 5) {
             tips.push_back(to);
             continue;

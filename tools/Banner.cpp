@@ -17,7 +17,7 @@ constexpr double pi = 3.141592653589793;
 // The start-up screen turns the 49-pixel logo with these top-left corners; the squares stay black.
 constexpr int logoSide = 49;
 constexpr Point logoCorners[] = {{143, 34}, {324, 35}};
-constexpr double reticleRadius = 38.0;   // clear of the logo square's corners (34.6 from its centre)
+constexpr double reticleRadius = 38.0; // clear of the logo square's corners (34.6 from its centre)
 
 constexpr const char* title = "PARVOX";
 constexpr const char* subtitle = "MICRO-SHIP DEFENCE FORCE";
@@ -203,8 +203,8 @@ bool makeBanner(const std::string& folder, const std::string& fontFile)
     const Point right = logoCentre(logoCorners[1]);
     paintReticle(canvas, left);
     paintReticle(canvas, right);
-    canvas.strokeLine({left.x + reticleRadius + 2.0, left.y + 0.5}, {right.x - reticleRadius - 2.0, right.y - 0.5},
-                      1.2, flat(Colour::hex(0x38D0FF)), 0.6);
+    canvas.strokeLine({left.x + reticleRadius + 2.0, left.y + 0.5}, {right.x - reticleRadius - 2.0, right.y - 0.5}, 1.2,
+                      flat(Colour::hex(0x38D0FF)), 0.6);
     paintTrace(canvas);
     const bool lettered = paintTitle(canvas, fontFile) && paintSubtitle(canvas, fontFile);
     // The logos are stamped with their black corners: keep their squares black so no edge shows.

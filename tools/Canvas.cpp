@@ -73,8 +73,7 @@ void Canvas::fillCircle(double cx, double cy, double radius, const Shader& shade
         [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r2; }, shader, alpha);
 }
 
-void Canvas::fillEllipse(double cx, double cy, double rx, double ry, double angle, const Shader& shader,
-                         double alpha)
+void Canvas::fillEllipse(double cx, double cy, double rx, double ry, double angle, const Shader& shader, double alpha)
 {
     const double c = std::cos(angle);
     const double s = std::sin(angle);

@@ -21,7 +21,10 @@ struct Colour
     }
 };
 
-inline double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+inline double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 /// Smooth ramp from 0 at edge0 to 1 at edge1.
 inline double smoothStep(double edge0, double edge1, double x)

@@ -18,8 +18,8 @@ struct SurfaceDeleter
 bool savePicture(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path)
 {
     std::vector<std::uint32_t> copy(pixels);
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         std::fprintf(stderr, "Cannot make a surface for %s: %s\n", path.c_str(), SDL_GetError());
         return false;

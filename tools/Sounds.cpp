@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double peakLevel = 0.7;      // about -3 dBFS
-constexpr double edgeFade = 0.004;     // seconds faded in and out at the ends of every sound
+constexpr double peakLevel = 0.7;  // about -3 dBFS
+constexpr double edgeFade = 0.004; // seconds faded in and out at the ends of every sound
 constexpr std::uint64_t soundSeed = 0x5041525658u;
 
 // ---- Effects -------------------------------------------------------------------------------------
@@ -56,8 +56,7 @@ Sound explosionShip(Random& random)
     sound.mix(Sound::tone(Wave::Triangle, 95.0, 28.0, 0.9, Envelope{0.003, 0.3, 0.0, 0.3}), 0.0, 0.7);
     for (int i = 0; i < 9; ++i) {
         const double at = random.range(0.04, 0.6);
-        sound.mix(Sound::noise(random, 0.05, Envelope{0.001, 0.012, 0.0, 0.01}, 7000.0, 2000.0), at,
-                  0.5 * (1.0 - at));
+        sound.mix(Sound::noise(random, 0.05, Envelope{0.001, 0.012, 0.0, 0.01}, 7000.0, 2000.0), at, 0.5 * (1.0 - at));
     }
     sound.lowPass(6000.0);
     return sound;
@@ -98,13 +97,13 @@ Sound levelVeins(Random&)
 {
     constexpr double beat = 0.11;
     Sound sound(2.3);
-    const std::vector<Note> flow = {{0, 1, 64},  {1, 1, 67},  {2, 1, 71},  {3, 1, 76}, {4, 1, 71},
-                                    {5, 1, 67},  {6, 1, 64},  {7, 1, 67},  {8, 1, 71}, {9, 1, 76},
+    const std::vector<Note> flow = {{0, 1, 64},  {1, 1, 67},  {2, 1, 71}, {3, 1, 76}, {4, 1, 71},
+                                    {5, 1, 67},  {6, 1, 64},  {7, 1, 67}, {8, 1, 71}, {9, 1, 76},
                                     {10, 1, 79}, {11, 1, 83}, {12, 6, 88}};
     playNotes(sound, flow, beat, pluck, 0.4);
     playChord(sound, {52, 59, 64, 67}, 0, 18, beat, warmPad, 0.3);
-    playNotes(sound, {{0, 2, 40}, {2, 2, 40}, {4, 2, 40}, {6, 2, 40}, {8, 2, 40}, {10, 2, 40}, {12, 6, 40}},
-              beat, pulseBass, 0.5);
+    playNotes(sound, {{0, 2, 40}, {2, 2, 40}, {4, 2, 40}, {6, 2, 40}, {8, 2, 40}, {10, 2, 40}, {12, 6, 40}}, beat,
+              pulseBass, 0.5);
     sound.echo(0.165, 0.35);
     return sound;
 }
@@ -280,9 +279,8 @@ Sound loseGame(Random&)
     }
     playChord(sound, {48, 55, 60, 63}, 16, 4, beat, warmPad, 0.28);
     playNotes(sound, {{16, 4, 36}}, beat, pulseBass, 0.35);
-    const std::vector<Note> lament = {{0, 2, 75},  {2, 1, 74},  {3, 1, 72},  {4, 2, 72},  {6, 1, 70},
-                                      {7, 1, 68},  {8, 2, 68},  {10, 1, 67}, {11, 1, 65}, {12, 2, 67},
-                                      {14, 2, 62}, {16, 4, 60}};
+    const std::vector<Note> lament = {{0, 2, 75}, {2, 1, 74},  {3, 1, 72},  {4, 2, 72},  {6, 1, 70},  {7, 1, 68},
+                                      {8, 2, 68}, {10, 1, 67}, {11, 1, 65}, {12, 2, 67}, {14, 2, 62}, {16, 4, 60}};
     playNotes(sound, lament, beat, softLead, 0.2);
     playNotes(sound, {{16, 4, 72}, {17, 3, 67}}, beat, glassBell, 0.12);
     sound.echo(0.5, 0.33);
@@ -295,24 +293,23 @@ struct SoundFile
     Sound (*make)(Random&);
 };
 
-Sound zoomIn(Random& random) { return zoom(random, true); }
-Sound zoomOut(Random& random) { return zoom(random, false); }
+Sound zoomIn(Random& random)
+{
+    return zoom(random, true);
+}
+Sound zoomOut(Random& random)
+{
+    return zoom(random, false);
+}
 
 constexpr SoundFile soundFiles[] = {
-    {"resources/missile.wav", missile},
-    {"resources/pop.wav", pop},
-    {"resources/MineDrop.wav", mineDrop},
-    {"resources/ExplosionShip.wav", explosionShip},
-    {"resources/ZoomIn.wav", zoomIn},
-    {"resources/ZoomOut.wav", zoomOut},
-    {"resources/Level1.wav", levelColon},
-    {"resources/Level2.wav", levelVeins},
-    {"resources/Level3.wav", levelHeart},
-    {"resources/Level4.wav", levelLungs},
-    {"resources/startup.wav", startup},
-    {"resources/Instructions.wav", instructions},
-    {"resources/HighScore.wav", highScore},
-    {"resources/WinGame.wav", winGame},
+    {"resources/missile.wav", missile},     {"resources/pop.wav", pop},
+    {"resources/MineDrop.wav", mineDrop},   {"resources/ExplosionShip.wav", explosionShip},
+    {"resources/ZoomIn.wav", zoomIn},       {"resources/ZoomOut.wav", zoomOut},
+    {"resources/Level1.wav", levelColon},   {"resources/Level2.wav", levelVeins},
+    {"resources/Level3.wav", levelHeart},   {"resources/Level4.wav", levelLungs},
+    {"resources/startup.wav", startup},     {"resources/Instructions.wav", instructions},
+    {"resources/HighScore.wav", highScore}, {"resources/WinGame.wav", winGame},
     {"resources/LoseGame.wav", loseGame},
 };
 

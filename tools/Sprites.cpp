@@ -47,7 +47,9 @@ void paintShip(Canvas& canvas)
                            flat(Colour::hex(0x596477)));
     }
     // Engine block between the two nozzles.
-    canvas.fillPolygon({{shipAxis - 1.8, 26.0}, {shipAxis + 1.8, 26.0}, {shipAxis + 1.6, nozzleY + 0.2},
+    canvas.fillPolygon({{shipAxis - 1.8, 26.0},
+                        {shipAxis + 1.8, 26.0},
+                        {shipAxis + 1.6, nozzleY + 0.2},
                         {shipAxis - 1.6, nozzleY + 0.2}},
                        flat(Colour::hex(0x3E4656)));
     canvas.fillPolygon({{shipAxis, 2.5},
@@ -58,8 +60,7 @@ void paintShip(Canvas& canvas)
                         {shipAxis - 4.8, 19.0},
                         {shipAxis - 3.2, 10.0}},
                        hullShade);
-    canvas.fillPolygon({{shipAxis - 4.6, 21.0}, {shipAxis + 4.6, 21.0}, {shipAxis + 4.5, 23.0},
-                        {shipAxis - 4.5, 23.0}},
+    canvas.fillPolygon({{shipAxis - 4.6, 21.0}, {shipAxis + 4.6, 21.0}, {shipAxis + 4.5, 23.0}, {shipAxis - 4.5, 23.0}},
                        flat(accent));
     canvas.fillEllipse(shipAxis, 12.5, 2.1, 4.2, 0.0, [](double, double y) {
         return Colour::hex(0x1FC8FF).mixedWith(Colour::hex(0x0A3C78), clamp01((y - 9.0) / 8.0));

@@ -121,8 +121,8 @@ void Sound::normalise(double peak)
         s *= k;
 }
 
-Sound Sound::tone(Wave wave, double startHz, double endHz, double seconds, const Envelope& envelope,
-                  double vibratoHz, double vibratoDepth)
+Sound Sound::tone(Wave wave, double startHz, double endHz, double seconds, const Envelope& envelope, double vibratoHz,
+                  double vibratoDepth)
 {
     Sound sound(seconds);
     double phase = 0.0;

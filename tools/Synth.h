@@ -11,16 +11,22 @@ constexpr int soundRate = 44100;
 /// Shape of a note's loudness: linear attack, exponential decay towards the sustain level, linear release.
 struct Envelope
 {
-    double attack = 0.005;  // seconds to full level
-    double decay = 0.1;     // time constant of the fall to sustain, seconds
-    double sustain = 1.0;   // level held after the decay
-    double release = 0.02;  // seconds of fade at the end
+    double attack = 0.005; // seconds to full level
+    double decay = 0.1;    // time constant of the fall to sustain, seconds
+    double sustain = 1.0;  // level held after the decay
+    double release = 0.02; // seconds of fade at the end
 
     double level(double t, double length) const;
 };
 
 /// Waveforms, band-limited so that high notes do not alias.
-enum class Wave { Sine, Triangle, Saw, Square };
+enum class Wave
+{
+    Sine,
+    Triangle,
+    Saw,
+    Square
+};
 
 /// One mono sound being assembled, with the effects applied to whole sounds.
 class Sound

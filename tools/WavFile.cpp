@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 
-
 namespace {
 
 void put16(std::ofstream& out, std::uint16_t v)

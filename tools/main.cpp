@@ -12,14 +12,13 @@
 #include "Sounds.h"
 #include "Sprites.h"
 
-
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--icons")
         return makeFolder(argv[2]) && makeIcons(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FONT_FILE\n       %s --icons OUTPUT_FOLDER FILE_NAME\n",
-                     argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FONT_FILE\n       %s --icons OUTPUT_FOLDER FILE_NAME\n", argv[0],
+                     argv[0]);
         return 2;
     }
     const std::string folder = argv[1];

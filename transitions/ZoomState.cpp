@@ -7,8 +7,7 @@
 #include "game/ParvoxEngine.h"
 
 ZoomState::ZoomState(ParvoxEngine* engine, const char* soundFile)
-    : EngineState(engine),
-      zoomScaling(1, 1, 1, 1, static_cast<FilterPoints*>(engine)),
+    : EngineState(engine), zoomScaling(1, 1, 1, 1, static_cast<FilterPoints*>(engine)),
       zoomTranslation(0, 0, &zoomScaling)
 {
     zoomSound.load(engine->soundMixer(), soundFile);

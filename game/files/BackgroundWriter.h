@@ -34,6 +34,6 @@ private:
     std::thread worker;
     std::atomic<bool> finished{false};
     bool started = false;
-    bool outcome = false;   ///< written by the worker before finished is set, read after
+    bool outcome = false;    ///< written by the worker before finished is set, read after
     FileFailure failureSeen; ///< the same
 };

@@ -42,8 +42,7 @@ std::string refusalFor(const struct stat& status)
 
 } // namespace
 
-GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text,
-                          FileFailure& failure)
+GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text, FileFailure& failure)
 {
     text.clear();
     // Without O_NONBLOCK a pipe in the file's place would keep the open waiting for a writer for ever.

@@ -17,8 +17,7 @@ enum class GameFileRead
 };
 
 /// Reads fileName whole into text when it is a regular file of at most maxBytes bytes.
-GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text,
-                          FileFailure& failure);
+GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text, FileFailure& failure);
 
 /// A piece of a file for a message: at most a few dozen characters, each control character shown as "?".
 std::string quoteForMessage(const std::string& text);

@@ -1,8 +1,8 @@
 #include "game/files/HighScoreFile.h"
 
 #include <cctype>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -101,8 +101,7 @@ std::size_t readEntry(const std::string& fileName, const std::vector<Word>& word
     const Word& initials = words[at];
     // Initials with nothing after them on their line and no score on the next: the next line is an entry of its
     // own, not this one's score.
-    const bool scoreFollows = at + 1 < words.size() &&
-                              (words[at + 1].line == initials.line || isScore(words[at + 1]));
+    const bool scoreFollows = at + 1 < words.size() && (words[at + 1].line == initials.line || isScore(words[at + 1]));
     if (!scoreFollows) {
         reportSkippedLine(fileName, initials.line,
                           fillIn(tr("no score after \"{initials}\""), {{"initials", quoteForMessage(initials.text)}}));

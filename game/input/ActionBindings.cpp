@@ -49,9 +49,12 @@ struct NamedKey
 
 // Keys whose codes are characters but whose names are words.
 constexpr NamedKey namedKeys[] = {
-    {SDLK_RETURN, "Enter", N_("ENTER")},         {SDLK_ESCAPE, "Esc", N_("ESC")},
-    {SDLK_SPACE, "Space", N_("SPACE")},          {SDLK_TAB, "Tab", N_("TAB")},
-    {SDLK_BACKSPACE, "Backspace", N_("BACKSPACE")}, {SDLK_DELETE, "Delete", N_("DELETE")},
+    {SDLK_RETURN, "Enter", N_("ENTER")},
+    {SDLK_ESCAPE, "Esc", N_("ESC")},
+    {SDLK_SPACE, "Space", N_("SPACE")},
+    {SDLK_TAB, "Tab", N_("TAB")},
+    {SDLK_BACKSPACE, "Backspace", N_("BACKSPACE")},
+    {SDLK_DELETE, "Delete", N_("DELETE")},
 };
 
 struct WordKey
@@ -63,14 +66,29 @@ struct WordKey
 // Keys beyond the characters that the screens name in words of the player's language; SDL's own names for them
 // are English. The arrows are here too. Every other key keeps SDL's name (F1 to F24 need no words).
 constexpr WordKey wordKeys[] = {
-    {SDLK_LEFT, N_("LEFT ARROW")},     {SDLK_RIGHT, N_("RIGHT ARROW")},   {SDLK_UP, N_("UP ARROW")},
-    {SDLK_DOWN, N_("DOWN ARROW")},     {SDLK_LCTRL, N_("LEFT CTRL")},     {SDLK_RCTRL, N_("RIGHT CTRL")},
-    {SDLK_LSHIFT, N_("LEFT SHIFT")},   {SDLK_RSHIFT, N_("RIGHT SHIFT")},  {SDLK_LALT, N_("LEFT ALT")},
-    {SDLK_RALT, N_("RIGHT ALT")},      {SDLK_LGUI, N_("LEFT SUPER")},     {SDLK_RGUI, N_("RIGHT SUPER")},
-    {SDLK_PAGEUP, N_("PAGE UP")},      {SDLK_PAGEDOWN, N_("PAGE DOWN")},  {SDLK_HOME, N_("HOME")},
-    {SDLK_END, N_("END")},             {SDLK_INSERT, N_("INSERT")},       {SDLK_CAPSLOCK, N_("CAPS LOCK")},
-    {SDLK_NUMLOCKCLEAR, N_("NUM LOCK")}, {SDLK_SCROLLLOCK, N_("SCROLL LOCK")},
-    {SDLK_PRINTSCREEN, N_("PRINT SCREEN")}, {SDLK_PAUSE, N_("PAUSE")}, {SDLK_APPLICATION, N_("MENU")},
+    {SDLK_LEFT, N_("LEFT ARROW")},
+    {SDLK_RIGHT, N_("RIGHT ARROW")},
+    {SDLK_UP, N_("UP ARROW")},
+    {SDLK_DOWN, N_("DOWN ARROW")},
+    {SDLK_LCTRL, N_("LEFT CTRL")},
+    {SDLK_RCTRL, N_("RIGHT CTRL")},
+    {SDLK_LSHIFT, N_("LEFT SHIFT")},
+    {SDLK_RSHIFT, N_("RIGHT SHIFT")},
+    {SDLK_LALT, N_("LEFT ALT")},
+    {SDLK_RALT, N_("RIGHT ALT")},
+    {SDLK_LGUI, N_("LEFT SUPER")},
+    {SDLK_RGUI, N_("RIGHT SUPER")},
+    {SDLK_PAGEUP, N_("PAGE UP")},
+    {SDLK_PAGEDOWN, N_("PAGE DOWN")},
+    {SDLK_HOME, N_("HOME")},
+    {SDLK_END, N_("END")},
+    {SDLK_INSERT, N_("INSERT")},
+    {SDLK_CAPSLOCK, N_("CAPS LOCK")},
+    {SDLK_NUMLOCKCLEAR, N_("NUM LOCK")},
+    {SDLK_SCROLLLOCK, N_("SCROLL LOCK")},
+    {SDLK_PRINTSCREEN, N_("PRINT SCREEN")},
+    {SDLK_PAUSE, N_("PAUSE")},
+    {SDLK_APPLICATION, N_("MENU")},
 };
 
 struct KeypadKey
@@ -81,10 +99,10 @@ struct KeypadKey
 
 // The keypad's keys: "KEYPAD" in the player's language and what is printed on the key.
 constexpr KeypadKey keypadKeys[] = {
-    {SDLK_KP_ENTER, "ENTER"}, {SDLK_KP_0, "0"},      {SDLK_KP_1, "1"},     {SDLK_KP_2, "2"},
-    {SDLK_KP_3, "3"},         {SDLK_KP_4, "4"},      {SDLK_KP_5, "5"},     {SDLK_KP_6, "6"},
-    {SDLK_KP_7, "7"},         {SDLK_KP_8, "8"},      {SDLK_KP_9, "9"},     {SDLK_KP_PERIOD, "."},
-    {SDLK_KP_PLUS, "+"},      {SDLK_KP_MINUS, "-"},  {SDLK_KP_MULTIPLY, "*"}, {SDLK_KP_DIVIDE, "/"},
+    {SDLK_KP_ENTER, "ENTER"}, {SDLK_KP_0, "0"},     {SDLK_KP_1, "1"},        {SDLK_KP_2, "2"},
+    {SDLK_KP_3, "3"},         {SDLK_KP_4, "4"},     {SDLK_KP_5, "5"},        {SDLK_KP_6, "6"},
+    {SDLK_KP_7, "7"},         {SDLK_KP_8, "8"},     {SDLK_KP_9, "9"},        {SDLK_KP_PERIOD, "."},
+    {SDLK_KP_PLUS, "+"},      {SDLK_KP_MINUS, "-"}, {SDLK_KP_MULTIPLY, "*"}, {SDLK_KP_DIVIDE, "/"},
 };
 
 struct ButtonText
@@ -265,7 +283,8 @@ bool ActionBindings::setKeys(GameAction action, const Keys& keys)
 bool ActionBindings::setButtons(GameAction action, const Buttons& buttons)
 {
     const bool none = buttons[0] == noButton && buttons[1] == noButton;
-    if (!isPlayAction(action) || (!none && !canSet(boundButtons, index(action), buttons, noButton, &isBindableButton))) {
+    if (!isPlayAction(action) ||
+        (!none && !canSet(boundButtons, index(action), buttons, noButton, &isBindableButton))) {
         return false;
     }
     boundButtons[static_cast<std::size_t>(index(action))] = buttons;
@@ -311,7 +330,8 @@ int ActionBindings::translateKey(int key) const
 bool ActionBindings::isBindableKey(int key)
 {
     // '#' and ',' would read as a comment and a separator in the settings file.
-    return key != 0 && key != SDLK_F11 && key != '#' && key != ',' && keyCodeToSlot(key) != 0 && !(key >= 'A' && key <= 'Z');
+    return key != 0 && key != SDLK_F11 && key != '#' && key != ',' && keyCodeToSlot(key) != 0 &&
+           !(key >= 'A' && key <= 'Z');
 }
 
 bool ActionBindings::isBindableButton(int button)

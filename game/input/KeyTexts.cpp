@@ -26,11 +26,10 @@ std::function<std::string(const ActionBindings&)> pair(GameAction first, const c
                                                        const char* secondWhat)
 {
     return [=](const ActionBindings& b) {
-        return fillIn(tr("{keys} - {what}     {second keys} - {second what}"),
-                      {{"keys", b.screenKeys(first)},
-                       {"what", tr(firstWhat)},
-                       {"second keys", b.screenKeys(second)},
-                       {"second what", tr(secondWhat)}});
+        return fillIn(tr("{keys} - {what}     {second keys} - {second what}"), {{"keys", b.screenKeys(first)},
+                                                                                {"what", tr(firstWhat)},
+                                                                                {"second keys", b.screenKeys(second)},
+                                                                                {"second what", tr(secondWhat)}});
     };
 }
 

@@ -34,8 +34,8 @@ constexpr int promptY = 680;
 
 // The actions listed, in order: level play, then the keys that work on the menu or everywhere.
 constexpr GameAction listedActions[] = {
-    GameAction::turnLeft, GameAction::turnRight, GameAction::thrust, GameAction::fire,
-    GameAction::layMine,  GameAction::pause,     GameAction::save,   GameAction::load,
+    GameAction::turnLeft, GameAction::turnRight, GameAction::thrust,  GameAction::fire,
+    GameAction::layMine,  GameAction::pause,     GameAction::save,    GameAction::load,
     GameAction::giveUp,   GameAction::nextLevel, GameAction::options, GameAction::mute,
 };
 
@@ -91,7 +91,8 @@ void ControlsState::paintStateBackground()
         background->drawTextString(labelX, y, ActionBindings::label(action), white, font);
         const std::string buttons = buttonsShown(action);
         if (!buttons.empty()) {
-            background->drawTextString(buttonsX, y, buttons.c_str(), grey, namesFont(buttons, ControlsState::buttonsRoom));
+            background->drawTextString(buttonsX, y, buttons.c_str(), grey,
+                                       namesFont(buttons, ControlsState::buttonsRoom));
         }
         y += lineHeight;
     }

@@ -36,5 +36,5 @@ private:
 
     int firstUpdateTime = 0; ///< game time of the first update after entry; 0 = not yet seen
     SoundCue endSound;
-    int timeLimit;           ///< ms of game time after the first update before the screen leaves on its own
+    int timeLimit; ///< ms of game time after the first update before the screen leaves on its own
 };

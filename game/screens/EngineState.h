@@ -18,7 +18,8 @@ public:
     /// Runs after the background repaint of most transitions and from the engine's rebuildObjects;
     /// starts the screen's sound and replaces the engine's display objects. Returns 0.
     virtual int populateScreen() { return 0; }
-    /// Runs whenever the engine repaints the background surface (already open for drawing); draws the screen's backdrop.
+    /// Runs whenever the engine repaints the background surface (already open for drawing); draws the screen's
+    /// backdrop.
     virtual void paintStateBackground() {}
     /// Runs for the first press of a key (SDL key code) while current; may switch screens through the engine's
     /// transitions.

@@ -9,8 +9,8 @@
 #include "display/ImageManager.h"
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
-#include "game/files/HighScoreFile.h"
 #include "game/ParvoxEngine.h"
+#include "game/files/HighScoreFile.h"
 #include "game/text/TextLayout.h"
 #include "game/text/Translation.h"
 
@@ -92,8 +92,8 @@ bool HighScoresState::earnsRow(std::size_t nextEntry) const
     if (pendingScore == 0) {
         return false;
     }
-    return table.empty() || nextEntry == table.size()
-           || (nextEntry < table.size() && table[nextEntry].score < pendingScore);
+    return table.empty() || nextEntry == table.size() ||
+           (nextEntry < table.size() && table[nextEntry].score < pendingScore);
 }
 
 void HighScoresState::paintStateBackground()
@@ -121,8 +121,7 @@ void HighScoresState::paintStateBackground()
                      fillIn(tr("Enter initials then press {keys}"), {{"keys", tr("ENTER")}}), white);
             offered = true;
         } else if (next < table.size()) {
-            drawText(background, initialsX, y, fittedTo(engine, table[next].initials, initialsWidth),
-                     white);
+            drawText(background, initialsX, y, fittedTo(engine, table[next].initials, initialsWidth), white);
             drawText(background, scoreX, y, std::to_string(table[next].score), white);
             ++next;
         }
@@ -157,7 +156,8 @@ void HighScoresState::drawCursorUnderLetter()
         return;
     }
     int offset = 0;
-    if (cursor > 0 && TTF_SizeUTF8(font->getTTFFont(), typedInitials.substr(0, cursor).c_str(), &offset, nullptr) != 0) {
+    if (cursor > 0 &&
+        TTF_SizeUTF8(font->getTTFFont(), typedInitials.substr(0, cursor).c_str(), &offset, nullptr) != 0) {
         return;
     }
     drawText(engine->backgroundSurface(), initialsX + offset, entryRowY, cursorMark, highlight);
@@ -314,7 +314,7 @@ void HighScoresState::finishSavingInitials(bool written, const FileFailure& fail
     }
     // The player is told, on the table as it now is, before Enter takes them back to the menu.
     showOutcome(row == noHighScoreRow ? std::string(tr("Your score no longer makes the table"))
-                             : fillIn(tr("Score not saved: {why}"), {{"why", failure.reason}}));
+                                      : fillIn(tr("Score not saved: {why}"), {{"why", failure.reason}}));
 }
 
 void HighScoresState::showOutcome(const std::string& line)

@@ -1,7 +1,7 @@
 #include "game/screens/InstructionsState.h"
 
-#include "game/input/KeyTexts.h"
 #include "game/ParvoxEngine.h"
+#include "game/input/KeyTexts.h"
 #include "game/screens/ScrollingLines.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "display/ImageManager.h"
 #include "engine/FontCache.h"
 #include "engine/PixelSurface.h"
-#include "game/text/LanguageChoice.h"
 #include "game/ParvoxEngine.h"
+#include "game/text/LanguageChoice.h"
 #include "game/text/TextLayout.h"
 #include "game/text/Translation.h"
 
@@ -34,16 +34,15 @@ constexpr int labelX = 40;
 constexpr int columnXs[OptionsState::columnCount] = {380, 560, 740, 870};
 constexpr int valueX = columnXs[0];
 constexpr const char* columnHeadings[OptionsState::columnCount] = {N_("Key 1"), N_("Key 2"), N_("Button 1"),
-                                                                  N_("Button 2")};
+                                                                   N_("Button 2")};
 constexpr int messageY = 690;
 constexpr int helpY = 725;
 constexpr const char* helpText = N_("Arrows choose and change, ENTER changes, ESC or BACKSPACE goes back");
 constexpr const char* headingText = N_("Keys: two an action; controller buttons in play (DELETE clears a second)");
 
 constexpr const char* lineLabels[OptionsState::firstActionLine] = {
-    N_("Music volume"),        N_("Effects volume"),
-    N_("Mute"),                N_("Reduce flashing"),
-    N_("Start in fullscreen"), N_("Wait for the screen (vsync)"),
+    N_("Music volume"),    N_("Effects volume"),      N_("Mute"),
+    N_("Reduce flashing"), N_("Start in fullscreen"), N_("Wait for the screen (vsync)"),
     N_("Language")};
 
 std::string switchText(bool on)
@@ -88,8 +87,7 @@ void OptionsState::open(bool fromPauseScreen)
 void OptionsState::paintStateBackground()
 {
     engine->fillBackgroundSurface(0);
-    bannerImage.drawImageArea(engine->backgroundSurface(), 0, 0, 0, 0, bannerImage.getWidth(),
-                              bannerImage.getHeight());
+    bannerImage.drawImageArea(engine->backgroundSurface(), 0, 0, 0, 0, bannerImage.getWidth(), bannerImage.getHeight());
 }
 
 int OptionsState::columnsOf(int line) const
@@ -242,8 +240,9 @@ void OptionsState::bindKey(int key)
     const GameAction action = actionOf(chosenLine);
     GameSettings changed = engine->settings();
     if (!changed.bindings.bindKey(action, chosenColumn, key)) {
-        note = ActionBindings::isBindableKey(key) ? tr("That key is another action's only key: bind it a second one first")
-                                                  : tr("That key cannot be bound");
+        note = ActionBindings::isBindableKey(key)
+                   ? tr("That key is another action's only key: bind it a second one first")
+                   : tr("That key cannot be bound");
         noteRefuses = true;
         return;
     }
@@ -281,8 +280,8 @@ void OptionsState::clearSecondPlace()
     if (chosenColumn < ActionBindings::keysPerAction) {
         changed.bindings.setKeys(action, ActionBindings::Keys{changed.bindings.keys(action)[0], 0});
     } else {
-        changed.bindings.setButtons(action,
-                                    ActionBindings::Buttons{changed.bindings.buttons(action)[0], ActionBindings::noButton});
+        changed.bindings.setButtons(
+            action, ActionBindings::Buttons{changed.bindings.buttons(action)[0], ActionBindings::noButton});
     }
     change(changed);
 }
@@ -367,7 +366,8 @@ std::string OptionsState::valueText(int line, int column) const
         const int key = settings.bindings.keys(action)[static_cast<std::size_t>(column)];
         return key != 0 ? ActionBindings::screenKeyName(key) : "-";
     }
-    const int button = settings.bindings.buttons(action)[static_cast<std::size_t>(column - ActionBindings::keysPerAction)];
+    const int button =
+        settings.bindings.buttons(action)[static_cast<std::size_t>(column - ActionBindings::keysPerAction)];
     return button != ActionBindings::noButton ? ActionBindings::screenButtonName(button) : "-";
 }
 
@@ -436,9 +436,9 @@ void OptionsState::drawHeadings() const
     PixelSurface* surface = engine->foregroundSurface();
     for (int column = 0; column < columnCount; ++column) {
         const std::string heading = tr(columnHeadings[column]);
-        surface->drawTextString(columnX(column), headingsY, heading.c_str(), grey,
-                                TextLayout::fittingFont(engine, heading, columnRoom(column), headingFontSize,
-                                                        smallestValueSize));
+        surface->drawTextString(
+            columnX(column), headingsY, heading.c_str(), grey,
+            TextLayout::fittingFont(engine, heading, columnRoom(column), headingFontSize, smallestValueSize));
     }
 }
 

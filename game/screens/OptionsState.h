@@ -98,8 +98,8 @@ private:
     void drawHeadings() const;
 
     ImageRef bannerImage;
-    SoundCue tune;        ///< the menu's tune, heard while the volumes change
-    SoundCue effectCue;   ///< an effect played at each change of the effects volume
+    SoundCue tune;      ///< the menu's tune, heard while the volumes change
+    SoundCue effectCue; ///< an effect played at each change of the effects volume
     bool fromPause = false;
     int chosenLine = 0;
     int chosenColumn = 0;

@@ -59,7 +59,7 @@ struct MenuKey
 
 // The glowing keys are the menu's original six; the options key is drawn steady.
 constexpr MenuKey glowingKeys[] = {
-    {{430, 335, "I"}, GameAction::instructions}, {{415, 395, "C"}, GameAction::controls},
+    {{430, 335, "I"}, GameAction::instructions},  {{415, 395, "C"}, GameAction::controls},
     {{310, 455, N_("ENTER")}, GameAction::enter}, {{415, 515, "L"}, GameAction::load},
     {{415, 575, "H"}, GameAction::highScores},    {{365, 635, N_("ESC")}, GameAction::exit},
 };

@@ -26,10 +26,10 @@ struct GameSettings
     int musicVolume = fullVolume;   ///< percent, in steps of volumeStep: the screen and level tunes
     int effectsVolume = fullVolume; ///< percent, in steps of volumeStep: missile, pop, explosion, mine drop
     bool muted = false;
-    bool reduceFlashing = false;    ///< the flashing title and the glowing texts stay steady or change slowly
-    bool fullscreen = false;        ///< the game starts fullscreen
-    bool vsync = true;              ///< pictures wait for the screen's refresh where the renderer can; else paced
-    std::string language;           ///< a language code ("fr"), or empty for the desktop's language
+    bool reduceFlashing = false; ///< the flashing title and the glowing texts stay steady or change slowly
+    bool fullscreen = false;     ///< the game starts fullscreen
+    bool vsync = true;           ///< pictures wait for the screen's refresh where the renderer can; else paced
+    std::string language;        ///< a language code ("fr"), or empty for the desktop's language
     ActionBindings bindings;
 
     bool operator==(const GameSettings& other) const

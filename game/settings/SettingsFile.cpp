@@ -228,7 +228,8 @@ void SettingsFile::readLines()
     }
     const auto problem = [this](const std::string& why) {
         writable = false;
-        foundProblems.push_back(fillIn(tr("{file}: {why}; using the default settings"), {{"file", filePath}, {"why", why}}));
+        foundProblems.push_back(
+            fillIn(tr("{file}: {why}; using the default settings"), {{"file", filePath}, {"why", why}}));
         if (!quietRead) {
             std::cerr << foundProblems.back() << std::endl;
         }
@@ -262,8 +263,9 @@ void SettingsFile::readLines()
 void SettingsFile::report(const Line& line, std::size_t number, const std::string& why)
 {
     std::string shown = line.text.size() > 60 ? line.text.substr(0, 60) + "..." : line.text;
-    foundProblems.push_back(fillIn(tr("{file} line {number}: {why} (\"{line}\"); the default stays"),
-                                   {{"file", filePath}, {"number", std::to_string(number)}, {"why", why}, {"line", shown}}));
+    foundProblems.push_back(
+        fillIn(tr("{file} line {number}: {why} (\"{line}\"); the default stays"),
+               {{"file", filePath}, {"number", std::to_string(number)}, {"why", why}, {"line", shown}}));
     if (!quietRead) {
         std::cerr << foundProblems.back() << std::endl;
     }
@@ -357,8 +359,8 @@ void SettingsFile::applyBindings(GameSettings& settings)
                        bindings.setKeys(actionNamed(line.name, keyPrefix), keys);
             } else {
                 ActionBindings::Buttons buttons{};
-                good = parseButtons(value, buttons) &&
-                       bindings.setButtons(actionNamed(line.name, buttonPrefix), buttons);
+                good =
+                    parseButtons(value, buttons) && bindings.setButtons(actionNamed(line.name, buttonPrefix), buttons);
             }
             if (!good) {
                 failedNow.push_back(i);

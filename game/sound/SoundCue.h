@@ -70,11 +70,11 @@ private:
     void startNow();
     void beginFade();
 
-    std::vector<Sint16> stereoSamples; ///< the chunk's sound when the cue doubled a mono file itself
+    std::vector<Sint16> stereoSamples;              ///< the chunk's sound when the cue doubled a mono file itself
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk; ///< after stereoSamples, so that it goes first
     SoundMixer* mixer = nullptr;
     int m_channel = -1;
-    int waiting = 0;            ///< plays to start one after the other when the current one ends
+    int waiting = 0; ///< plays to start one after the other when the current one ends
     bool restartAfterFade = false;
     bool fading = false;
     int starts = 0;

@@ -13,10 +13,11 @@ SoundMixer::SoundMixer()
     audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // No format changes allowed: the mixer works in 16-bit stereo and SDL converts for the device, so a cue's
     // fade always sees that format.
-    open = audioStarted &&
-           Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
+    open = audioStarted && Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, bufferFrames, nullptr, 0) == 0;
     if (!open) {
-        std::fprintf(stderr, "%s\n", fillIn(tr("No sound: the audio output cannot be opened ({why})"), {{"why", SDL_GetError()}}).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            fillIn(tr("No sound: the audio output cannot be opened ({why})"), {{"why", SDL_GetError()}}).c_str());
         return;
     }
     Mix_AllocateChannels(0);

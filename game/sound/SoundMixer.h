@@ -49,7 +49,7 @@ private:
     bool open = false;
     void applyVolume(int channel) const;
 
-    std::vector<SoundCue*> cues; ///< by channel; null where the cue is gone
+    std::vector<SoundCue*> cues;  ///< by channel; null where the cue is gone
     std::vector<SoundKind> kinds; ///< by channel
     int musicPercent = 100;
     int effectsPercent = 100;

@@ -13,9 +13,9 @@ int textWidth(const BaseEngine* engine, const std::string& text);
 
 enum class Keep
 {
-    left,   ///< the same left edge
-    right,  ///< the same right edge (a key name before its label)
-    centre  ///< the same middle
+    left,  ///< the same left edge
+    right, ///< the same right edge (a key name before its label)
+    centre ///< the same middle
 };
 
 /// Where shown goes so that it keeps the English text's edge or middle: englishX itself when shown is the English
@@ -25,9 +25,9 @@ int placeLike(const BaseEngine* engine, int englishX, const std::string& english
 /// Width in pixels of UTF-8 text in a font; 0 without one.
 int textWidth(const FontEntry* font, const std::string& text);
 
-/// The engine's default font at the largest size, from largestSize down to smallestSize two points a step, in which text is at most
-/// width pixels wide: a long key name in a narrow column is drawn smaller instead of running into the next one.
-/// smallestSize when even that is too wide; null without a default font.
+/// The engine's default font at the largest size, from largestSize down to smallestSize two points a step, in which
+/// text is at most width pixels wide: a long key name in a narrow column is drawn smaller instead of running into the
+/// next one. smallestSize when even that is too wide; null without a default font.
 FontEntry* fittingFont(BaseEngine* engine, const std::string& text, int width, int largestSize, int smallestSize);
 
 /// The x that centres text in the window (0 when it is wider).

@@ -44,7 +44,7 @@ struct Event
     std::string kind;
     double time;
     std::string what;
-    double drawMs = 0.0; ///< frames: how long drawing and presenting took
+    double drawMs = 0.0;   ///< frames: how long drawing and presenting took
     double refresh = -1.0; ///< frames: the refresh drawn for; changes: the first one the new screen could have
     double period = 0.0;   ///< changes: the display's refresh period (0 when it is not paced)
 };
@@ -206,9 +206,9 @@ Match findSound(const std::vector<double>& heard, double recordingStart, const s
 struct Cut
 {
     double time;
-    double silentMs;  ///< how long the silence after it lasts
-    bool resumes;     ///< sound comes back within 50 ms: the server ran dry (a stopped sound's cut leaves a longer
-                      ///< silence, since no screen's sound starts loud)
+    double silentMs; ///< how long the silence after it lasts
+    bool resumes;    ///< sound comes back within 50 ms: the server ran dry (a stopped sound's cut leaves a longer
+                     ///< silence, since no screen's sound starts loud)
 };
 
 std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingStart)
@@ -238,9 +238,9 @@ struct Change
 {
     std::string from;
     std::string to;
-    double trigger = 0.0;       ///< the key that caused it, or the last frame of the old screen
+    double trigger = 0.0; ///< the key that caused it, or the last frame of the old screen
     bool byKey = false;
-    double changedAt = -1.0;    ///< when the game first had the new screen to show (none when the process ended)
+    double changedAt = -1.0; ///< when the game first had the new screen to show (none when the process ended)
     double firstNewFrame = 0.0;
     double drawing = 0.0; ///< painting the new screen's background and drawing its first frame, which any change needs
     double longestGap = 0.0;
@@ -470,7 +470,8 @@ int main(int argc, char** argv)
     for (const Cut& cut : findCuts(folded, recording.start)) {
         const Event* nearest = nullptr;
         for (const Event& e : events) {
-            if (e.kind != "frame" && (nearest == nullptr || std::fabs(e.time - cut.time) < std::fabs(nearest->time - cut.time))) {
+            if (e.kind != "frame" &&
+                (nearest == nullptr || std::fabs(e.time - cut.time) < std::fabs(nearest->time - cut.time))) {
                 nearest = &e;
             }
         }

@@ -12,10 +12,7 @@
 #include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
 
-WalkEngine::WalkEngine(std::FILE* timeline)
-    : timeline(timeline)
-{
-}
+WalkEngine::WalkEngine(std::FILE* timeline) : timeline(timeline) {}
 
 double WalkEngine::wallMs()
 {

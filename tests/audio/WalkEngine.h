@@ -22,7 +22,8 @@ public:
     explicit WalkEngine(std::FILE* timeline);
 
     /// Adds a step: when ready holds at the start of an iteration, action runs and the walk moves on.
-    void then(const std::string& name, Condition ready, Action action = [] {});
+    void then(
+        const std::string& name, Condition ready, Action action = [] {});
 
     /// Wall-clock time in milliseconds, the clock of the timeline.
     static double wallMs();

@@ -39,9 +39,8 @@ void addWalk(WalkEngine& game)
         g->tapKey(keyEnter, "Enter");
         g->expectSilence("Level1.wav");
     });
-    game.then("level 1 is played: SPACE held", game.shownFor(game.runningState(), 300), [g] {
-        g->pushKey(true, ' ', "SPACE");
-    });
+    game.then("level 1 is played: SPACE held", game.shownFor(game.runningState(), 300),
+              [g] { g->pushKey(true, ' ', "SPACE"); });
     game.then("SPACE let go, M lays a mine", game.shownFor(game.runningState(), 900), [g] {
         g->pushKey(false, ' ', "SPACE");
         g->tapKey('m', "M");

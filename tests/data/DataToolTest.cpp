@@ -82,7 +82,8 @@ TEST_F(DataTool, TwoRunsWriteTheSameFilesByteForByte)
             EXPECT_FALSE(a.empty()) << name;
             EXPECT_TRUE(a == contents(second + "/" + folder + "/" + name)) << name << " differs between runs";
             // The build's own copy is the current tool's output, so a changed tool remade the data.
-            EXPECT_TRUE(a == contents(runPath(std::string(folder) + "/" + name))) << name << " in the run folder is stale";
+            EXPECT_TRUE(a == contents(runPath(std::string(folder) + "/" + name)))
+                << name << " in the run folder is stale";
         }
     }
     EXPECT_EQ(filesIn(first + "/images").size(), 9u);

@@ -22,20 +22,20 @@ struct SoundCase
 // Effects are short so rapid fire stays crisp; the zooms last as long as the zoom (one second);
 // cues introduce a level; tunes play under the menu-like screens.
 constexpr SoundCase sounds[] = {
-    {"resources/missile.wav", 0.05, 0.5},      {"resources/pop.wav", 0.05, 0.5},
-    {"resources/MineDrop.wav", 0.05, 0.5},     {"resources/ExplosionShip.wav", 0.7, 1.5},
-    {"resources/ZoomIn.wav", 0.8, 1.2},        {"resources/ZoomOut.wav", 0.8, 1.2},
-    {"resources/Level1.wav", 1.0, 4.0},        {"resources/Level2.wav", 1.0, 4.0},
-    {"resources/Level3.wav", 1.0, 4.0},        {"resources/Level4.wav", 1.0, 4.0},
-    {"resources/startup.wav", 4.0, 20.0},      {"resources/Instructions.wav", 4.0, 20.0},
-    {"resources/HighScore.wav", 4.0, 20.0},    {"resources/WinGame.wav", 4.0, 20.0},
+    {"resources/missile.wav", 0.05, 0.5},   {"resources/pop.wav", 0.05, 0.5},
+    {"resources/MineDrop.wav", 0.05, 0.5},  {"resources/ExplosionShip.wav", 0.7, 1.5},
+    {"resources/ZoomIn.wav", 0.8, 1.2},     {"resources/ZoomOut.wav", 0.8, 1.2},
+    {"resources/Level1.wav", 1.0, 4.0},     {"resources/Level2.wav", 1.0, 4.0},
+    {"resources/Level3.wav", 1.0, 4.0},     {"resources/Level4.wav", 1.0, 4.0},
+    {"resources/startup.wav", 4.0, 20.0},   {"resources/Instructions.wav", 4.0, 20.0},
+    {"resources/HighScore.wav", 4.0, 20.0}, {"resources/WinGame.wav", 4.0, 20.0},
     {"resources/LoseGame.wav", 4.0, 20.0},
 };
 
 constexpr int fullScale = 32767;
-constexpr double maxPeak = 0.9 * fullScale;  // headroom below clipping
-constexpr double minPeak = 0.5 * fullScale;  // not lost under the other sounds
-constexpr int quietEdge = 330;               // about 1% of full scale
+constexpr double maxPeak = 0.9 * fullScale; // headroom below clipping
+constexpr double minPeak = 0.5 * fullScale; // not lost under the other sounds
+constexpr int quietEdge = 330;              // about 1% of full scale
 
 struct WavDeleter
 {

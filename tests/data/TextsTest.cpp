@@ -109,8 +109,8 @@ TEST(TextFiles, OpenWithAHeadingAndTheInstructionsNameEveryKey)
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
-    for (const char* key : {"ENTER -", "I -", "C -", "H -", "L -", "ESC -", "ARROW", "SPACE -", "M -", "P -",
-                            "S -", "Q -", "N -", "mouse"}) {
+    for (const char* key : {"ENTER -", "I -", "C -", "H -", "L -", "ESC -", "ARROW", "SPACE -", "M -", "P -", "S -",
+                            "Q -", "N -", "mouse"}) {
         EXPECT_NE(all.find(key), std::string::npos) << key;
     }
     // The last line rests at the foot of the screen while the rest scroll away: it tells how to leave.

@@ -41,16 +41,14 @@ protected:
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                ASSERT_EQ(pixel(xTarget + x, yTarget + y), pictureColour(x, y))
-                    << "at " << x << "," << y;
+                ASSERT_EQ(pixel(xTarget + x, yTarget + y), pictureColour(x, y)) << "at " << x << "," << y;
     }
 };
 
 TEST_F(CoordinateMappingTest, NullMappingDrawsThePictureAsItIsToItsLastRowAndColumn)
 {
-    ASSERT_TRUE(writePng("dark.png", 5, 4, [](int x, int y) {
-        return x == 4 && y == 3 ? 0xFF000000u : distinctColour(x, y);
-    }));
+    ASSERT_TRUE(
+        writePng("dark.png", 5, 4, [](int x, int y) { return x == 4 && y == 3 ? 0xFF000000u : distinctColour(x, y); }));
     const ImageRef picture = ImageManager::loadImagebyURL("dark.png", false);
 
     picture.drawImageMapped(engine.get(), foreground(), 30, 40, 7, 6, nullptr);
@@ -133,8 +131,7 @@ void PrintTo(const VisibleCase& visible, std::ostream* out)
     *out << visible.label;
 }
 
-class MappedFullRedrawTest : public CoordinateMappingTest,
-                             public testing::WithParamInterface<VisibleCase>
+class MappedFullRedrawTest : public CoordinateMappingTest, public testing::WithParamInterface<VisibleCase>
 {
 };
 
@@ -145,26 +142,23 @@ TEST_P(MappedFullRedrawTest, VisitsOnlyTheColumnsAndLowerRowsInsideTheWindow)
     CountingMapping counting;
     ASSERT_TRUE(engine->isFullRedrawPending());
 
-    picture.drawImageMapped(engine.get(), foreground(), visible.xTarget, visible.yTarget, 10, 10,
-                            &counting);
+    picture.drawImageMapped(engine.get(), foreground(), visible.xTarget, visible.yTarget, 10, 10, &counting);
 
     EXPECT_EQ(counting.calls, visible.expectedCalls);
     for (int y = std::max(0, visible.yTarget); y < std::min(windowHeight, visible.yTarget + 10); ++y)
-        for (int x = std::max(0, visible.xTarget); x < std::min(windowWidth, visible.xTarget + 10);
-             ++x)
-            ASSERT_EQ(pixel(x, y), pictureColour(x - visible.xTarget, y - visible.yTarget))
-                << "at " << x << "," << y;
+        for (int x = std::max(0, visible.xTarget); x < std::min(windowWidth, visible.xTarget + 10); ++x)
+            ASSERT_EQ(pixel(x, y), pictureColour(x - visible.xTarget, y - visible.yTarget)) << "at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, MappedFullRedrawTest,
-    testing::Values(VisibleCase{"Inside", 200, 300, 100}, VisibleCase{"OverTheLeftEdge", -3, 5, 70},
-                    VisibleCase{"OverTheBottomRightCorner", 1020, 760, 32},
-                    // Rows above the window are still visited; the clip filter refuses them.
-                    VisibleCase{"OverTheTopEdge", 5, -3, 100},
-                    VisibleCase{"WhollyRight", 1030, 5, 0}, VisibleCase{"WhollyBelow", 5, 800, 0},
-                    VisibleCase{"WhollyLeft", -20, 5, 0}),
-    [](const testing::TestParamInfo<VisibleCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Boxes, MappedFullRedrawTest,
+                         testing::Values(VisibleCase{"Inside", 200, 300, 100},
+                                         VisibleCase{"OverTheLeftEdge", -3, 5, 70},
+                                         VisibleCase{"OverTheBottomRightCorner", 1020, 760, 32},
+                                         // Rows above the window are still visited; the clip filter refuses them.
+                                         VisibleCase{"OverTheTopEdge", 5, -3, 100},
+                                         VisibleCase{"WhollyRight", 1030, 5, 0}, VisibleCase{"WhollyBelow", 5, 800, 0},
+                                         VisibleCase{"WhollyLeft", -20, 5, 0}),
+                         [](const testing::TestParamInfo<VisibleCase>& info) { return info.param.label; });
 
 TEST_F(CoordinateMappingTest, PartialRedrawTouchesOnlyItsAreaAndVisitsNothingElse)
 {
@@ -182,8 +176,7 @@ TEST_F(CoordinateMappingTest, PartialRedrawTouchesOnlyItsAreaAndVisitsNothingEls
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool drawn = x >= 9 && x < 16 && y >= 9 && y < 16;
-            ASSERT_EQ(pixel(x, y), drawn ? pictureColour(x, y) : static_cast<int>(untouched))
-                << "at " << x << "," << y;
+            ASSERT_EQ(pixel(x, y), drawn ? pictureColour(x, y) : static_cast<int>(untouched)) << "at " << x << "," << y;
         }
 }
 

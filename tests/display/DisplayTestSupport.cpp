@@ -11,8 +11,7 @@
 
 bool writePng(const std::string& fileName, int width, int height, const PixelPattern& pattern)
 {
-    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                         SDL_PIXELFORMAT_ARGB8888));
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface)
         return false;
     auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
@@ -25,8 +24,7 @@ bool writePng(const std::string& fileName, int width, int height, const PixelPat
 
 std::uint32_t distinctColour(int x, int y)
 {
-    return 0xFF000000u | static_cast<std::uint32_t>(x + 1) << 16
-           | static_cast<std::uint32_t>(y + 1) << 8 | 0x40u;
+    return 0xFF000000u | static_cast<std::uint32_t>(x + 1) << 16 | static_cast<std::uint32_t>(y + 1) << 8 | 0x40u;
 }
 
 void TempFolderTest::SetUp()

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "DisplayTestSupport.h"
-#include "support/SdlEvents.h"
 #include "display/GameImageObject.h"
 #include "display/MappableImageObject.h"
+#include "support/SdlEvents.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -130,9 +130,8 @@ TEST_P(ImageObjectKindTest, MissingPictureDrawsNothingTakesNoSpaceAndTheGameGoes
     EXPECT_EQ(pixel(305, 306), static_cast<int>(distinctColour(5, 6) & 0xFFFFFF));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ImageObjectKindTest, testing::ValuesIn(kinds),
-    [](const testing::TestParamInfo<KindCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Kinds, ImageObjectKindTest, testing::ValuesIn(kinds),
+                         [](const testing::TestParamInfo<KindCase>& info) { return info.param.label; });
 
 class DragableImageObjectTest : public EngineTest
 {
@@ -141,15 +140,12 @@ class DragableImageObjectTest : public EngineTest
 TEST_F(DragableImageObjectTest, PaintsWithTheBottomRightColourTransparent)
 {
     // A white diagonal on magenta; the bottom-right pixel is magenta.
-    ASSERT_TRUE(writePng("mine.png", 4, 3, [](int x, int y) {
-        return x == y ? 0xFFFFFFFFu : 0xFFFF00FFu;
-    }));
+    ASSERT_TRUE(writePng("mine.png", 4, 3, [](int x, int y) { return x == y ? 0xFFFFFFFFu : 0xFFFF00FFu; }));
     DragableImageObject mine(10, 10, engine.get(), "mine.png", true, true);
     mine.paint();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(pixel(10 + x, 10 + y), x == y ? 0xFFFFFF : static_cast<int>(untouched))
-                << "at " << x << "," << y;
+            EXPECT_EQ(pixel(10 + x, 10 + y), x == y ? 0xFFFFFF : static_cast<int>(untouched)) << "at " << x << "," << y;
 }
 
 TEST_F(DragableImageObjectTest, MakingAnImageObjectTurnsOnMouseEventsForObjects)

@@ -66,8 +66,7 @@ const DrawCase draws[] = {
 class ReferenceRendering
 {
 public:
-    ReferenceRendering(const BaseEngine& engine, std::vector<std::uint32_t> window,
-                       const ChainCase& chain)
+    ReferenceRendering(const BaseEngine& engine, std::vector<std::uint32_t> window, const ChainCase& chain)
         : engine(engine), pixels(std::move(window)), chain(chain)
     {
     }
@@ -90,8 +89,7 @@ public:
         const int x0 = draw.x;
         const int y0 = draw.y;
         if (partial) {
-            if (x0 + boxWidth < area.minX || x0 > area.maxX || y0 + boxHeight < area.minY
-                || y0 > area.maxY)
+            if (x0 + boxWidth < area.minX || x0 > area.maxX || y0 + boxHeight < area.minY || y0 > area.maxY)
                 return;
         } else if (x0 > right || x0 + boxWidth < left || y0 > bottom || y0 + boxHeight < top) {
             return;
@@ -124,8 +122,7 @@ public:
                     if (!inside(x, y, w, h))
                         continue;
                 }
-                const int colour = picture.getPixelColour(static_cast<int>(x + 0.5) % w,
-                                                          static_cast<int>(y + 0.5) % h);
+                const int colour = picture.getPixelColour(static_cast<int>(x + 0.5) % w, static_cast<int>(y + 0.5) % h);
                 if (!draw.plain && draw.transparent && colour == 0)
                     continue;
                 plot(x0 + ix, y0 + iy, colour);
@@ -136,10 +133,7 @@ public:
     const std::vector<std::uint32_t>& result() const { return pixels; }
 
 private:
-    static bool inside(double x, double y, int w, int h)
-    {
-        return x >= 0 && y >= 0 && x < w - 0.5 && y < h - 0.5;
-    }
+    static bool inside(double x, double y, int w, int h) { return x >= 0 && y >= 0 && x < w - 0.5 && y < h - 0.5; }
     static int toVirtual(int s, int offset, int stretch, int shrink)
     {
         return (stretch > 1 ? s / stretch : s * shrink) - offset;
@@ -159,8 +153,7 @@ private:
         for (int i = 0; i < columns; ++i)
             for (int j = 0; j < rows; ++j)
                 if (clipAccepts(firstX + i, firstY + j))
-                    pixels[(firstY + j) * windowWidth() + firstX + i] =
-                        static_cast<std::uint32_t>(colour);
+                    pixels[(firstY + j) * windowWidth() + firstX + i] = static_cast<std::uint32_t>(colour);
     }
     bool clipAccepts(int x, int y) const
     {
@@ -199,30 +192,26 @@ protected:
             if (actual[i] != expected[i] && mismatches++ == 0)
                 first = i;
         }
-        EXPECT_EQ(mismatches, 0) << "first at " << first % windowWidth << "," << first / windowWidth
-                                 << ": drawn " << std::hex << actual[first] << ", expected "
-                                 << expected[first];
+        EXPECT_EQ(mismatches, 0) << "first at " << first % windowWidth << "," << first / windowWidth << ": drawn "
+                                 << std::hex << actual[first] << ", expected " << expected[first];
     }
 
     // Draws one case under one chain and redraw state and compares the whole window.
     void drawAndCompare(const ChainCase& chain, const DrawCase& draw, bool partial)
     {
-        const std::string name = "picture" + std::to_string(draw.width) + "x"
-                                 + std::to_string(draw.height) + ".png";
+        const std::string name = "picture" + std::to_string(draw.width) + "x" + std::to_string(draw.height) + ".png";
         ASSERT_TRUE(writePng(name, draw.width, draw.height, speckled));
         GameImageObject sprite(engine.get(), name, 0, 0, draw.transparent, 0, false, true, true);
         sprite.placeTopLeft(draw.x, draw.y);
         sprite.setRotation(draw.angle);
         const ImageRef picture = ImageManager::loadImagebyURL(name, false);
 
-        FilterPointsScaling scaling(chain.stretchX, chain.stretchY, chain.shrinkX, chain.shrinkY,
-                                    engine.get());
+        FilterPointsScaling scaling(chain.stretchX, chain.stretchY, chain.shrinkX, chain.shrinkY, engine.get());
         FilterPointsTranslation translation(chain.offsetX, chain.offsetY, &scaling);
         foreground()->setFilter(chain.zoom ? static_cast<FilterPoints*>(&translation)
                                            : static_cast<FilterPoints*>(engine.get()));
         if (partial) {
-            startPartialRedraw(draw.x + draw.width / 3, draw.y + draw.height / 4, draw.width / 2,
-                               draw.height / 3);
+            startPartialRedraw(draw.x + draw.width / 3, draw.y + draw.height / 4, draw.width / 2, draw.height / 3);
         } else {
             fillForeground(untouched);
             engine->requestFullRedraw();
@@ -232,8 +221,8 @@ protected:
         reference.draw(picture, draw);
         foreground()->beginDrawing();
         if (draw.plain)
-            picture.drawImageMapped(engine.get(), foreground(), draw.x, draw.y, draw.width + 5,
-                                    draw.height + 3, nullptr);
+            picture.drawImageMapped(engine.get(), foreground(), draw.x, draw.y, draw.width + 5, draw.height + 3,
+                                    nullptr);
         else
             sprite.paint();
         foreground()->endDrawing();

@@ -23,9 +23,8 @@ TEST_F(FlashingTextObjectTest, SwapsColourOnePeriodAfterEachSwapFromTheFirstUpda
         bool redraw;
     };
     // The first update starts the clock; a late update restarts the period from itself.
-    constexpr Update updates[] = {{1000, false, false}, {1249, false, false}, {1250, true, true},
-                                  {1499, true, false},  {1500, false, true},  {1760, true, true},
-                                  {2009, true, false},  {2010, false, true}};
+    constexpr Update updates[] = {{1000, false, false}, {1249, false, false}, {1250, true, true},  {1499, true, false},
+                                  {1500, false, true},  {1760, true, true},   {2009, true, false}, {2010, false, true}};
     for (const Update& update : updates) {
         SCOPED_TRACE(testing::Message() << "at " << update.time);
         EXPECT_EQ(asksForRedraw(*engine, [&] { title.advance(update.time); }), update.redraw);

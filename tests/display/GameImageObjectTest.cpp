@@ -18,8 +18,7 @@ class GameImageObjectTest : public EngineTest
 protected:
     std::string writePicture(int width, int height)
     {
-        const std::string name = "picture" + std::to_string(width) + "x" + std::to_string(height)
-                                 + ".png";
+        const std::string name = "picture" + std::to_string(width) + "x" + std::to_string(height) + ".png";
         EXPECT_TRUE(writePng(name, width, height, distinctColour));
         return name;
     }
@@ -39,16 +38,15 @@ void PrintTo(const PlacementCase& placement, std::ostream* out)
     *out << placement.label;
 }
 
-class GameImageObjectPlacementTest : public GameImageObjectTest,
-                                     public testing::WithParamInterface<PlacementCase>
+class GameImageObjectPlacementTest : public GameImageObjectTest, public testing::WithParamInterface<PlacementCase>
 {
 };
 
 TEST_P(GameImageObjectPlacementTest, PullsTheProvisionalBoxInsideTheWindowThenTakesThePictureSize)
 {
     const PlacementCase& c = GetParam();
-    const GameImageObject sprite(engine.get(), writePicture(c.width, c.height), c.x, c.y, false, 0,
-                                 false, c.useTopLeft, true);
+    const GameImageObject sprite(engine.get(), writePicture(c.width, c.height), c.x, c.y, false, 0, false, c.useTopLeft,
+                                 true);
     EXPECT_EQ(sprite.getPosX(), c.posX);
     EXPECT_EQ(sprite.getPosY(), c.posY);
     EXPECT_EQ(sprite.getDrawLeft(), c.left);
@@ -63,10 +61,8 @@ TEST_P(GameImageObjectPlacementTest, PullsTheProvisionalBoxInsideTheWindowThenTa
 INSTANTIATE_TEST_SUITE_P(
     Placements, GameImageObjectPlacementTest,
     testing::Values(PlacementCase{"CentredOddSize", 31, 20, 100, 100, false, 100, 100, 85, 90},
-                    PlacementCase{"TopLeftNearTheRightEdge", 20, 20, 1000, 300, true, 924, 300,
-                                  924, 300},
-                    PlacementCase{"CentredNearTheLeftEdge", 20, 20, 10, 300, false, 50, 300, 40,
-                                  290},
+                    PlacementCase{"TopLeftNearTheRightEdge", 20, 20, 1000, 300, true, 924, 300, 924, 300},
+                    PlacementCase{"CentredNearTheLeftEdge", 20, 20, 10, 300, false, 50, 300, 40, 290},
                     PlacementCase{"TopLeftNearTheBottom", 10, 10, 5, 700, true, 5, 668, 5, 668}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.label; });
 
@@ -83,16 +79,14 @@ void PrintTo(const TurnCase& turn, std::ostream* out)
     *out << turn.label;
 }
 
-class GameImageObjectTurnTest : public GameImageObjectTest,
-                                public testing::WithParamInterface<TurnCase>
+class GameImageObjectTurnTest : public GameImageObjectTest, public testing::WithParamInterface<TurnCase>
 {
 };
 
 TEST_P(GameImageObjectTurnTest, ShowsThePictureTurnedAboutItsCentreCutToItsBox)
 {
     const TurnCase& turn = GetParam();
-    GameImageObject sprite(engine.get(), writePicture(turn.width, turn.height), 100, 100, false, 0,
-                           false, true, true);
+    GameImageObject sprite(engine.get(), writePicture(turn.width, turn.height), 100, 100, false, 0, false, true, true);
     sprite.setRotation(turn.quarterTurns * quarterTurn);
     sprite.paint();
 
@@ -106,22 +100,21 @@ TEST_P(GameImageObjectTurnTest, ShowsThePictureTurnedAboutItsCentreCutToItsBox)
             const int sx = turn.quarterTurns ? halfWidth - (ty - halfHeight) : tx;
             const int sy = turn.quarterTurns ? halfHeight + (tx - halfWidth) : ty;
             const bool onPicture = sx >= 0 && sy >= 0 && sx < turn.width && sy < turn.height;
-            const int expected = inBox && onPicture ? pictureColour(sx, sy)
-                                                    : static_cast<int>(untouched);
+            const int expected = inBox && onPicture ? pictureColour(sx, sy) : static_cast<int>(untouched);
             ASSERT_EQ(pixel(100 + tx, 100 + ty), expected) << "at " << tx << "," << ty;
             drawn += expected != static_cast<int>(untouched);
         }
     EXPECT_EQ(drawn, turn.drawnPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, GameImageObjectTurnTest,
-    testing::Values(TurnCase{"Unturned", 6, 4, 0, 24}, TurnCase{"OddSquareFullyDrawn", 5, 5, 1, 25},
-                    // The centre is the integer half, so the top row has no source.
-                    TurnCase{"EvenSquareLosesTheTopRow", 4, 4, 1, 12},
-                    TurnCase{"WidePictureLosesWhatTurnsOutOfItsBox", 6, 2, 1, 4},
-                    TurnCase{"TallPictureLosesWhatTurnsOutOfItsBox", 3, 7, 1, 9}),
-    [](const testing::TestParamInfo<TurnCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Turns, GameImageObjectTurnTest,
+                         testing::Values(TurnCase{"Unturned", 6, 4, 0, 24},
+                                         TurnCase{"OddSquareFullyDrawn", 5, 5, 1, 25},
+                                         // The centre is the integer half, so the top row has no source.
+                                         TurnCase{"EvenSquareLosesTheTopRow", 4, 4, 1, 12},
+                                         TurnCase{"WidePictureLosesWhatTurnsOutOfItsBox", 6, 2, 1, 4},
+                                         TurnCase{"TallPictureLosesWhatTurnsOutOfItsBox", 3, 7, 1, 9}),
+                         [](const testing::TestParamInfo<TurnCase>& info) { return info.param.label; });
 
 TEST_F(GameImageObjectTest, TransparentColourLetsTheBackgroundShowOnlyWhenOn)
 {
@@ -134,8 +127,7 @@ TEST_F(GameImageObjectTest, TransparentColourLetsTheBackgroundShowOnlyWhenOn)
     for (const bool transparencyOn : {true, false}) {
         SCOPED_TRACE(transparencyOn ? "transparency on" : "transparency off");
         fillForeground(untouched);
-        GameImageObject sprite(engine.get(), "sprite.png", 200, 200, transparencyOn, 0x000000,
-                               false, true, true);
+        GameImageObject sprite(engine.get(), "sprite.png", 200, 200, transparencyOn, 0x000000, false, true, true);
         sprite.paint();
         const int black = transparencyOn ? static_cast<int>(untouched) : 0x000000;
         EXPECT_EQ(pixel(200, 200), black);
@@ -147,9 +139,7 @@ TEST_F(GameImageObjectTest, TransparentColourLetsTheBackgroundShowOnlyWhenOn)
 
 TEST_F(GameImageObjectTest, TurnedSpriteKeepsItsTransparency)
 {
-    ASSERT_TRUE(writePng("sprite.png", 5, 5, [](int x, int) {
-        return x == 0 ? 0xFF000000u : 0xFFFFFFFFu;
-    }));
+    ASSERT_TRUE(writePng("sprite.png", 5, 5, [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; }));
     GameImageObject sprite(engine.get(), "sprite.png", 300, 300, true, 0x000000, false, true, true);
     sprite.setRotation(quarterTurn);
     sprite.paint();

@@ -70,8 +70,7 @@ TEST_F(GlowingTextObjectTest, RangeBelowOneStepKeepsItsColour)
         int minColour, maxColour;
     };
     // No whole 0x010101 step fits (the last one runs backwards): the ramp would divide by zero.
-    constexpr Range ranges[] = {
-        {0x808080, 0x808080}, {0x808080, 0x8080FF}, {0x808080, 0x818180}, {menuMax, menuMin}};
+    constexpr Range ranges[] = {{0x808080, 0x808080}, {0x808080, 0x8080FF}, {0x808080, 0x818180}, {menuMax, menuMin}};
     for (const Range& range : ranges) {
         SCOPED_TRACE(testing::Message() << std::hex << range.minColour << " to " << range.maxColour);
         GlowingTextObject entry(engine.get(), 0, 0, "x", range.minColour, range.maxColour);

@@ -18,7 +18,6 @@ namespace
 constexpr int pictureWidth = 37;
 constexpr int pictureHeight = 23;
 
-
 /// The chain in front of the engine's clip filter: a shift (and a scale) as the zooms install, or nothing.
 struct ChainCase
 {

@@ -143,8 +143,7 @@ void PrintTo(const FailureCase& failure, std::ostream* out)
     *out << failure.label;
 }
 
-class ImageManagerFailureTest : public ImageManagerTest,
-                                public testing::WithParamInterface<FailureCase>
+class ImageManagerFailureTest : public ImageManagerTest, public testing::WithParamInterface<FailureCase>
 {
 };
 
@@ -174,11 +173,10 @@ TEST_P(ImageManagerFailureTest, ReportsBothLinesRecordsNothingAndRetriesNextTime
     EXPECT_EQ(repaired.getPixelColour(0, 0), 0xFF0000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadFiles, ImageManagerFailureTest,
-    testing::Values(FailureCase{"MissingFile", "missing.png", nullptr},
-                    FailureCase{"NotAPicture", "notes.png", "these are words, not pixels"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(BadFiles, ImageManagerFailureTest,
+                         testing::Values(FailureCase{"MissingFile", "missing.png", nullptr},
+                                         FailureCase{"NotAPicture", "notes.png", "these are words, not pixels"}),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
 struct PictureSize
 {
@@ -237,8 +235,9 @@ TEST_F(ImageManagerTest, AHugePictureIsRefusedFromItsHeaderBeforeAnythingIsDecod
 {
     // A true picture header for 8192 x 8192 colour pixels with alpha; the pixels themselves never come.
     const std::string header = "IHDR" + bigEndian(8192) + bigEndian(8192) + std::string("\x08\x06\x00\x00\x00", 5);
-    std::ofstream("huge.png", std::ios::binary) << "\x89PNG\r\n\x1a\n" << bigEndian(13) << header
-                                                << bigEndian(pngChecksum(header)) << bigEndian(0) << "IDAT";
+    std::ofstream("huge.png", std::ios::binary)
+        << "\x89PNG\r\n\x1a\n"
+        << bigEndian(13) << header << bigEndian(pngChecksum(header)) << bigEndian(0) << "IDAT";
     const long before = peakMemoryKilobytes();
     CaptureStdout();
     const ImageRef handle = cache().getImageRefbyURL("huge.png", true, false);

@@ -42,14 +42,11 @@ protected:
     void expectCopied(int xSource, int ySource, int xTarget, int yTarget, int width, int height)
     {
         for (int y = std::max(0, yTarget - 2); y < std::min(windowHeight, yTarget + height + 2); ++y)
-            for (int x = std::max(0, xTarget - 2); x < std::min(windowWidth, xTarget + width + 2);
-                 ++x) {
-                const bool inBox = x >= xTarget && x < xTarget + width && y >= yTarget
-                                   && y < yTarget + height;
-                const int expected =
-                    inBox ? pictureColour(wrapped(xSource + x - xTarget, pictureWidth),
-                                          wrapped(ySource + y - yTarget, pictureHeight))
-                          : static_cast<int>(untouched);
+            for (int x = std::max(0, xTarget - 2); x < std::min(windowWidth, xTarget + width + 2); ++x) {
+                const bool inBox = x >= xTarget && x < xTarget + width && y >= yTarget && y < yTarget + height;
+                const int expected = inBox ? pictureColour(wrapped(xSource + x - xTarget, pictureWidth),
+                                                           wrapped(ySource + y - yTarget, pictureHeight))
+                                           : static_cast<int>(untouched);
                 ASSERT_EQ(pixel(x, y), expected) << "at " << x << "," << y;
             }
     }
@@ -76,24 +73,23 @@ TEST_P(ImageRefAreaTest, CopiesTheRightPartOfThePictureAndNothingElse)
 {
     const AreaCase& area = GetParam();
     CaptureStdout();
-    picture.drawImageArea(foreground(), area.xSource, area.ySource, area.xTarget, area.yTarget,
-                          area.width, area.height);
+    picture.drawImageArea(foreground(), area.xSource, area.ySource, area.xTarget, area.yTarget, area.width,
+                          area.height);
     EXPECT_EQ(GetCapturedStdout(), "");
     expectCopied(area.xSource, area.ySource, area.xTarget, area.yTarget, area.width, area.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, ImageRefAreaTest,
-    testing::Values(AreaCase{"WholePicture", 0, 0, 100, 50, pictureWidth, pictureHeight},
-                    AreaCase{"PartFromAnOffset", 1, 1, 100, 50, 3, 2},
-                    AreaCase{"LargerAreaRepeatsThePicture", 0, 0, 100, 50, 10, 7},
-                    AreaCase{"RepeatFromAnOffset", 3, 2, 100, 50, 9, 5},
-                    AreaCase{"PastTheLeftEdge", 0, 0, -2, 50, 10, 3},
-                    AreaCase{"PastTheTopEdge", 1, 0, 100, -4, 4, 9},
-                    AreaCase{"PastTheRightEdge", 0, 0, 1021, 50, 8, 3},
-                    AreaCase{"PastTheBottomEdge", 0, 0, 100, 766, 4, 6},
-                    AreaCase{"OverTheTopLeftCorner", 2, 1, -3, -1, 8, 8}),
-    [](const testing::TestParamInfo<AreaCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Areas, ImageRefAreaTest,
+                         testing::Values(AreaCase{"WholePicture", 0, 0, 100, 50, pictureWidth, pictureHeight},
+                                         AreaCase{"PartFromAnOffset", 1, 1, 100, 50, 3, 2},
+                                         AreaCase{"LargerAreaRepeatsThePicture", 0, 0, 100, 50, 10, 7},
+                                         AreaCase{"RepeatFromAnOffset", 3, 2, 100, 50, 9, 5},
+                                         AreaCase{"PastTheLeftEdge", 0, 0, -2, 50, 10, 3},
+                                         AreaCase{"PastTheTopEdge", 1, 0, 100, -4, 4, 9},
+                                         AreaCase{"PastTheRightEdge", 0, 0, 1021, 50, 8, 3},
+                                         AreaCase{"PastTheBottomEdge", 0, 0, 100, 766, 4, 6},
+                                         AreaCase{"OverTheTopLeftCorner", 2, 1, -3, -1, 8, 8}),
+                         [](const testing::TestParamInfo<AreaCase>& info) { return info.param.label; });
 
 TEST_F(ImageRefTest, AreaOutsideTheWindowDrawsAndPrintsNothing)
 {
@@ -108,7 +104,7 @@ TEST_F(ImageRefTest, AreaOutsideTheWindowDrawsAndPrintsNothing)
 struct ClipCase
 {
     const char* label;
-    int in[6];  // xSource, ySource, xTarget, yTarget, width, height
+    int in[6]; // xSource, ySource, xTarget, yTarget, width, height
     bool lands;
     int out[6]; // the same after clipping, when it lands
 };
@@ -126,8 +122,7 @@ TEST_P(ClipToSurfaceTest, CutsTheRectangleToTheSurfaceAndMovesTheSourceAlong)
 {
     const ClipCase& clip = GetParam();
     int v[6] = {clip.in[0], clip.in[1], clip.in[2], clip.in[3], clip.in[4], clip.in[5]};
-    ASSERT_EQ(ImageRef::clipToSurface(foreground(), v[0], v[1], v[2], v[3], v[4], v[5]),
-              clip.lands);
+    ASSERT_EQ(ImageRef::clipToSurface(foreground(), v[0], v[1], v[2], v[3], v[4], v[5]), clip.lands);
     if (clip.lands) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(v[i], clip.out[i]) << "value " << i;
@@ -141,10 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClipCase{"AboveWindow", {2, 1, 0, -3, 4, 10}, true, {2, 4, 0, 0, 4, 7}},
                     ClipCase{"RightOfWindow", {0, 0, 1020, 0, 10, 3}, true, {0, 0, 1020, 0, 4, 3}},
                     ClipCase{"BelowWindow", {0, 0, 0, 760, 4, 20}, true, {0, 0, 0, 760, 4, 8}},
-                    ClipCase{"LargerThanWindow",
-                             {0, 0, -10, -10, 2000, 1000},
-                             true,
-                             {10, 10, 0, 0, 1024, 768}},
+                    ClipCase{"LargerThanWindow", {0, 0, -10, -10, 2000, 1000}, true, {10, 10, 0, 0, 1024, 768}},
                     ClipCase{"WhollyRight", {0, 0, 1024, 0, 10, 10}, false, {}},
                     ClipCase{"WhollyBelow", {0, 0, 0, 768, 10, 10}, false, {}},
                     ClipCase{"WhollyLeft", {0, 0, -20, 0, 10, 10}, false, {}},
@@ -157,8 +149,7 @@ TEST_F(ImageRefTest, ClippingWorksInScreenPixelsThroughAZoomFilter)
     foreground()->setFilter(&zoom);
     // Virtual 510 is screen 1020: only two virtual columns (four screen ones) fit.
     int xSource = 0, ySource = 0, xTarget = 510, yTarget = 0, width = 4, height = 3;
-    ASSERT_TRUE(ImageRef::clipToSurface(foreground(), xSource, ySource, xTarget, yTarget, width,
-                                        height));
+    ASSERT_TRUE(ImageRef::clipToSurface(foreground(), xSource, ySource, xTarget, yTarget, width, height));
     EXPECT_EQ(width, 2);
 
     picture.drawImageArea(foreground(), 0, 0, 510, 0, pictureWidth, pictureHeight);
@@ -169,9 +160,7 @@ TEST_F(ImageRefTest, ClippingWorksInScreenPixelsThroughAZoomFilter)
 
 TEST_F(ImageRefTest, KeyColourIsSkippedOnlyOnceSet)
 {
-    ASSERT_TRUE(writePng("dotted.png", 3, 1, [](int x, int) {
-        return x == 1 ? 0xFF000000u : 0xFFFFFFFFu;
-    }));
+    ASSERT_TRUE(writePng("dotted.png", 3, 1, [](int x, int) { return x == 1 ? 0xFF000000u : 0xFFFFFFFFu; }));
     ImageRef dotted = ImageManager::loadImagebyURL("dotted.png", false);
     EXPECT_EQ(dotted.getKeyColour(), -1);
 
@@ -200,8 +189,7 @@ TEST_F(ImageRefTest, MaskedCopyHidesTheBottomRightColourEvenInsideTheFigure)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
             const bool shown = (x == 2 || y == 2) && !(x == 2 && y == 2);
-            EXPECT_EQ(pixel(10 + x, 10 + y), shown ? 0xFF0000 : static_cast<int>(untouched))
-                << "at " << x << "," << y;
+            EXPECT_EQ(pixel(10 + x, 10 + y), shown ? 0xFF0000 : static_cast<int>(untouched)) << "at " << x << "," << y;
         }
 
     // An explicit mask replaces the bottom-right colour.

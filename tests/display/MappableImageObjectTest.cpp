@@ -48,8 +48,7 @@ TEST_F(MappableImageObjectTest, PaintsThroughItsOwnMapping)
     object.paint();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
-            const int expected = 100 + x == mirror.skippedX ? static_cast<int>(untouched)
-                                                            : pictureColour(5 - x, y);
+            const int expected = 100 + x == mirror.skippedX ? static_cast<int>(untouched) : pictureColour(5 - x, y);
             EXPECT_EQ(pixel(100 + x, 50 + y), expected) << "at " << x << "," << y;
         }
 }

@@ -58,9 +58,7 @@ void PrintTo(const TextKind& kind, std::ostream* out)
 
 const TextKind textKinds[] = {
     {"Simple",
-     [](BaseEngine* e, const std::string& s) {
-         return std::make_unique<SimpleTextObject>(e, 100, 200, s, 0xFFFFFF);
-     }},
+     [](BaseEngine* e, const std::string& s) { return std::make_unique<SimpleTextObject>(e, 100, 200, s, 0xFFFFFF); }},
     {"Scrolling",
      [](BaseEngine* e, const std::string& s) {
          return std::make_unique<ScrollingTextObject>(e, 100, 200, s, 0xFFFFFF, 35, 1, 0);
@@ -82,14 +80,12 @@ class TextKindPaintTest : public FontEngineTest, public testing::WithParamInterf
 TEST_P(TextKindPaintTest, EmptyTextDrawsNothingAndOtherTextDraws)
 {
     GetParam().make(engine.get(), "")->paint();
-    EXPECT_EQ(countColour(0, 0, windowWidth, windowHeight, static_cast<int>(untouched)),
-              windowWidth * windowHeight);
+    EXPECT_EQ(countColour(0, 0, windowWidth, windowHeight, static_cast<int>(untouched)), windowWidth * windowHeight);
 
     GetParam().make(engine.get(), "Level 1")->paint();
     EXPECT_GT(countColour(100, 200, 300, 60, 0xFFFFFF), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TextKindPaintTest, testing::ValuesIn(textKinds),
-    [](const testing::TestParamInfo<TextKind>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Kinds, TextKindPaintTest, testing::ValuesIn(textKinds),
+                         [](const testing::TestParamInfo<TextKind>& info) { return info.param.label; });
 } // namespace

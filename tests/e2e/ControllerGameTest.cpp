@@ -188,7 +188,7 @@ private:
 
     struct Motion
     {
-        double x;  ///< centre now
+        double x; ///< centre now
         double y;
         double ux; ///< pixels per ms along its crossing
         double uy;
@@ -293,8 +293,7 @@ protected:
                 EXPECT_TRUE(running->getThrustShip()->getVisible());
                 EXPECT_FALSE(running->getShip()->getVisible());
             });
-        engine->then("turn with the stick", on(running),
-                     [this] { pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768); });
+        engine->then("turn with the stick", on(running), [this] { pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768); });
         engine->then(
             "the ship has turned left", [running] { return running->getShip()->getRotation() >= 0.4; },
             [this] { pad->setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0); });
@@ -326,23 +325,23 @@ protected:
     {
         RunningState* running = engine->runningState();
         for (int left = RunningState::virusesPerLevel[level] - 1; left >= 0; --left) {
-            engine->then(
-                "level " + std::to_string(level + 1) + ": shoot until " + std::to_string(left) + " left",
-                [this, running, left] {
-                    if (engine->currentState() != running) {
-                        return true;
-                    }
-                    Pilot(*running, *pad, pilotMemory).steer();
-                    return static_cast<int>(running->getLiveViruses().size()) <= left;
-                });
+            engine->then("level " + std::to_string(level + 1) + ": shoot until " + std::to_string(left) + " left",
+                         [this, running, left] {
+                             if (engine->currentState() != running) {
+                                 return true;
+                             }
+                             Pilot(*running, *pad, pilotMemory).steer();
+                             return static_cast<int>(running->getLiveViruses().size()) <= left;
+                         });
         }
-        engine->then("level " + std::to_string(level + 1) + " cleared",
-                     [this, running] { return engine->currentState() != running; },
-                     [this, running, level] {
-                         Pilot(*running, *pad, pilotMemory).letGo();
-                         EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->zoomInState()));
-                         EXPECT_EQ(engine->zoomInState()->level(), level);
-                     });
+        engine->then(
+            "level " + std::to_string(level + 1) + " cleared",
+            [this, running] { return engine->currentState() != running; },
+            [this, running, level] {
+                Pilot(*running, *pad, pilotMemory).letGo();
+                EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->zoomInState()));
+                EXPECT_EQ(engine->zoomInState()->level(), level);
+            });
     }
 
     /// True once this much real time has passed since it was first asked.
@@ -387,10 +386,10 @@ TEST_F(ControllerGameTest, AWholeGameWonWithTheControllerAlone)
         EXPECT_TRUE(textShown(150, 650, "Enter initials then press ENTER", white));
     });
     // C A B: up three times, right, up, right, up twice.
-    const SDL_GameControllerButton initials[] = {
-        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-        SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_UP};
+    const SDL_GameControllerButton initials[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                 SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                 SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                 SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP};
     for (SDL_GameControllerButton button : initials) {
         addTap("an initial's button", on(engine->highScoresState()), button);
     }

@@ -19,10 +19,10 @@
 #include "game/screens/WinGameState.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/Mine.h"
-#include "support/ScreenNames.h"
-#include "support/SdlEvents.h"
 #include "gameplay/RunningState.h"
 #include "gameplay/Virus.h"
+#include "support/ScreenNames.h"
+#include "support/SdlEvents.h"
 #include "transitions/ZoomInFirstState.h"
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
@@ -376,6 +376,6 @@ void PlaythroughTest::expectHud(int lives, int mines, int level, int score)
     if (actual == expected) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows 0x" << std::hex << actual << ", "
-                                         << file << " has 0x" << expected;
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ") shows 0x" << std::hex << actual << ", " << file
+                                         << " has 0x" << expected;
 }

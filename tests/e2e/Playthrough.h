@@ -25,7 +25,8 @@ public:
     static constexpr Uint32 stepTimeLimit = 20000;
 
     /// Adds a step: when ready holds, action runs and the script moves on.
-    void then(const std::string& name, Condition ready, Action action = [] {});
+    void then(
+        const std::string& name, Condition ready, Action action = [] {});
     /// Runs before the events of every iteration: the script's next step.
     void atIterationStart() override;
     /// Runs at the end of every frame drawn: remembers which screen the frame showed.

@@ -80,29 +80,30 @@ TEST_F(SaveAndLoadTest, ASaveComesBackByLDuringPlayAndFromTheMenu)
     startGame();
     addNewGameToFirstLevel();
     engine->then("M lays a mine", shown(engine->runningState()), [] { tapKey('m'); });
-    engine->then("S saves the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
-                 [] { tapKey('s'); });
+    engine->then(
+        "S saves the field", [this] { return engine->runningState()->getLiveMines().size() == 1; },
+        [] { tapKey('s'); });
     // The save is written off the main loop; the notice says when it is done.
-    engine->then("the save is on disk",
-                 [this] { return engine->runningState()->getNotice().text() == "Game saved"; },
-                 [this, saved, savedAt] {
-        FileFailure failure;
-        ASSERT_TRUE(saved->readFile("SavedGame.txt", failure)) << failure.details;
-        const RunningState& running = *engine->runningState();
-        EXPECT_EQ(saved->levelIndex, 0);
-        EXPECT_EQ(saved->lives, running.getLives());
-        EXPECT_EQ(saved->shipX, running.getShip()->getPosX());
-        EXPECT_EQ(saved->viruses.size(), running.getLiveViruses().size());
-        ASSERT_EQ(saved->mines.size(), 1u);
-        EXPECT_EQ(saved->mines[0].x, running.getLiveMines()[0]->getPosX());
-        *savedAt = engine->gameClock();
-        // Play on: thrust away and drag the mine elsewhere.
-        pushKey(true, SDLK_UP);
-        const Mine& mine = *running.getLiveMines()[0];
-        pushButton(true, mine.getDrawLeft() + 5, mine.getDrawTop() + 5);
-        pushMotion(mine.getDrawLeft() + 205, mine.getDrawTop() + 105, true);
-        pushButton(false, mine.getDrawLeft() + 205, mine.getDrawTop() + 105);
-    });
+    engine->then(
+        "the save is on disk", [this] { return engine->runningState()->getNotice().text() == "Game saved"; },
+        [this, saved, savedAt] {
+            FileFailure failure;
+            ASSERT_TRUE(saved->readFile("SavedGame.txt", failure)) << failure.details;
+            const RunningState& running = *engine->runningState();
+            EXPECT_EQ(saved->levelIndex, 0);
+            EXPECT_EQ(saved->lives, running.getLives());
+            EXPECT_EQ(saved->shipX, running.getShip()->getPosX());
+            EXPECT_EQ(saved->viruses.size(), running.getLiveViruses().size());
+            ASSERT_EQ(saved->mines.size(), 1u);
+            EXPECT_EQ(saved->mines[0].x, running.getLiveMines()[0]->getPosX());
+            *savedAt = engine->gameClock();
+            // Play on: thrust away and drag the mine elsewhere.
+            pushKey(true, SDLK_UP);
+            const Mine& mine = *running.getLiveMines()[0];
+            pushButton(true, mine.getDrawLeft() + 5, mine.getDrawTop() + 5);
+            pushMotion(mine.getDrawLeft() + 205, mine.getDrawTop() + 105, true);
+            pushButton(false, mine.getDrawLeft() + 205, mine.getDrawTop() + 105);
+        });
     engine->then(
         "the field has moved on", [this, savedAt] { return engine->gameClock() - *savedAt >= 300; },
         [this, saved] {
@@ -168,8 +169,7 @@ TEST_F(SaveAndLoadTest, ADamagedSaveIsRefusedAndTheGameGoesOn)
             expectHud(before->lives, before->minesLeft, 1, before->score);
         });
         engine->then(
-            "play going on after " + what,
-            [this, before] { return engine->gameClock() - before->clock >= 300; },
+            "play going on after " + what, [this, before] { return engine->gameClock() - before->clock >= 300; },
             [this, before, what] {
                 SCOPED_TRACE(what);
                 const Field after = currentField();

@@ -46,9 +46,11 @@ protected:
         });
         engine->then(
             "the first frame of the first zoom",
-            [this] { return engine->currentState() == engine->zoomInFirstState() &&
-                            engine->zoomInFirstState()->stepsDone() == 0 &&
-                            engine->lastFrameShowed(engine->zoomInFirstState()); },
+            [this] {
+                return engine->currentState() == engine->zoomInFirstState() &&
+                       engine->zoomInFirstState()->stepsDone() == 0 &&
+                       engine->lastFrameShowed(engine->zoomInFirstState());
+            },
             [this] {
                 // Level 1's picture at 1/21 of its size in the middle of a black window.
                 const std::string picture = levelPicture(0);
@@ -74,12 +76,10 @@ protected:
                 EXPECT_TRUE(textShown(280, promptY[level], "Press ENTER to Start", yellow));
                 tapKey(keyEnter);
             });
-        engine->then("play on level " + std::to_string(level + 1), shown(engine->runningState()),
-                     [this, level, score] {
-                         EXPECT_EQ(engine->runningState()->getLevelIndex(), level);
-                         expectHud(engine->runningState()->getLives(), RunningState::minesPerLevel[level], level + 1,
-                                   score);
-                     });
+        engine->then("play on level " + std::to_string(level + 1), shown(engine->runningState()), [this, level, score] {
+            EXPECT_EQ(engine->runningState()->getLevelIndex(), level);
+            expectHud(engine->runningState()->getLives(), RunningState::minesPerLevel[level], level + 1, score);
+        });
     }
 
     /// N ends the level; the view zooms into its picture and out of the next one's.
@@ -88,9 +88,10 @@ protected:
         engine->then("N on level " + std::to_string(level + 1), on(engine->runningState()), [] { tapKey('n'); });
         engine->then(
             "the first frame of the zoom into level " + std::to_string(level + 1),
-            [this, level] { return engine->currentState() == engine->zoomInState() &&
-                                   engine->zoomInState()->level() == level && engine->zoomInState()->stepsDone() == 0 &&
-                                   engine->lastFrameShowed(engine->zoomInState()); },
+            [this, level] {
+                return engine->currentState() == engine->zoomInState() && engine->zoomInState()->level() == level &&
+                       engine->zoomInState()->stepsDone() == 0 && engine->lastFrameShowed(engine->zoomInState());
+            },
             [this, level] {
                 // At full size the finished level's picture fills the window.
                 for (const auto& point : {std::pair{5, 5}, {512, 384}, {1015, 760}}) {
@@ -102,10 +103,11 @@ protected:
         }
         engine->then(
             "the first frame of the zoom out of level " + std::to_string(level + 2),
-            [this, level] { return engine->currentState() == engine->zoomOutState() &&
-                                   engine->zoomOutState()->level() == level + 1 &&
-                                   engine->zoomOutState()->stepsDone() == 0 &&
-                                   engine->lastFrameShowed(engine->zoomOutState()); },
+            [this, level] {
+                return engine->currentState() == engine->zoomOutState() &&
+                       engine->zoomOutState()->level() == level + 1 && engine->zoomOutState()->stepsDone() == 0 &&
+                       engine->lastFrameShowed(engine->zoomOutState());
+            },
             [this, level] {
                 // 21 times: window pixels in 21 by 21 blocks of the next picture from its pixel (488, 366), up to
                 // the window's last columns and rows, which show the part of the next block that reaches them.
@@ -149,13 +151,15 @@ TEST_F(WinningGameTest, AWholeGameWonEndsWithTheInitialsInTheHighScoreFile)
             tapKey(key);
         }
     });
-    engine->then("the initials are typed",
-                 [this] { return engine->highScoresState()->initials() == "JOE" &&
-                                 engine->lastFrameShowed(engine->highScoresState()); },
-                 [this] {
-                     EXPECT_TRUE(textShown(350, 250, "JOE", yellow));
-                     tapKey(keyEnter);
-                 });
+    engine->then(
+        "the initials are typed",
+        [this] {
+            return engine->highScoresState()->initials() == "JOE" && engine->lastFrameShowed(engine->highScoresState());
+        },
+        [this] {
+            EXPECT_TRUE(textShown(350, 250, "JOE", yellow));
+            tapKey(keyEnter);
+        });
     engine->then("back on the menu", shown(engine->startupState()), [this] {
         EXPECT_EQ(engine->score, 0u);
         EXPECT_EQ(readFile("HighScores.txt"), "JOE 20\n");

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "support/SdlEvents.h"
 #include "engine/DisplayableObject.h"
 #include "engine/FilterPointsScaling.h"
 #include "engine/FilterPointsTranslation.h"
+#include "support/SdlEvents.h"
 
 namespace
 {
@@ -139,9 +139,10 @@ TEST_F(EventsTest, EngineHearsEventsBeforeTheObjectsAndObjectsOnlyWhenAsked)
 
     for (const SDL_Event& event : events)
         send(event);
-    EXPECT_EQ(engine.log, (Log{"engine.press 120", "engine.release 120", "engine.motion(7,8)",
-                               "engine.rawPress(1,9,10)", "engine.buttonPress(1,9,10)", "engine.unclaimed(1,9,10)(9,10)",
-                               "engine.rawRelease(1,11,12)", "engine.buttonRelease(1,11,12)"}));
+    EXPECT_EQ(engine.log,
+              (Log{"engine.press 120", "engine.release 120", "engine.motion(7,8)", "engine.rawPress(1,9,10)",
+                   "engine.buttonPress(1,9,10)", "engine.unclaimed(1,9,10)(9,10)", "engine.rawRelease(1,11,12)",
+                   "engine.buttonRelease(1,11,12)"}));
 
     engine.log.clear();
     engine.setNotifyObjectsOfKeys(true);
@@ -212,9 +213,9 @@ TEST_F(EventsTest, ZoomedMousePositionsAreVirtualWhileRawPressesKeepTheWindowPos
     send(buttonEvent(SDL_MOUSEBUTTONUP, 1, 41, 9));
     EXPECT_EQ(engine.mouseX(), 5);
     EXPECT_EQ(engine.mouseY(), 3);
-    EXPECT_EQ(engine.log, (Log{"engine.motion(5,3)", "engine.rawPress(1,31,7)", "engine.buttonPress(1,5,3)",
-                               "engine.unclaimed(1,31,7)(5,3)", "engine.rawRelease(1,41,9)",
-                               "engine.buttonRelease(1,10,4)"}));
+    EXPECT_EQ(engine.log,
+              (Log{"engine.motion(5,3)", "engine.rawPress(1,31,7)", "engine.buttonPress(1,5,3)",
+                   "engine.unclaimed(1,31,7)(5,3)", "engine.rawRelease(1,41,9)", "engine.buttonRelease(1,10,4)"}));
     engine.foregroundSurface()->setFilter(&engine);
 }
 
@@ -224,7 +225,8 @@ TEST_F(EventsTest, QuitIsTheOnlyEventThatStopsTheProgram)
     event.type = SDL_QUIT;
     EXPECT_FALSE(send(event));
 
-    for (Uint32 type : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_TEXTINPUT), Uint32(SDL_USEREVENT), Uint32(SDL_JOYAXISMOTION)})
+    for (Uint32 type :
+         {Uint32(SDL_WINDOWEVENT), Uint32(SDL_TEXTINPUT), Uint32(SDL_USEREVENT), Uint32(SDL_JOYAXISMOTION)})
     {
         SCOPED_TRACE(type);
         SDL_Event other{};
@@ -252,8 +254,8 @@ TEST_F(EventsTest, WheelAndFingerEventsReachTheirHandlers)
     finger.tfinger.pressure = 0.25f;
     EXPECT_TRUE(send(finger));
 
-    EXPECT_EQ(engine.log, (Log{"engine.wheel(-1,2)(3,4)", "engine.finger " + std::to_string(SDL_FINGERMOTION) +
-                                                              " 7 8 0.500000 0.250000"}));
+    EXPECT_EQ(engine.log, (Log{"engine.wheel(-1,2)(3,4)",
+                               "engine.finger " + std::to_string(SDL_FINGERMOTION) + " 7 8 0.500000 0.250000"}));
 }
 
 TEST_F(EventsTest, ObjectThatEmptiesTheListDuringAKeyWalkEndsTheWalkSafely)

@@ -19,8 +19,8 @@
 namespace
 {
 using enginetest::countPixels;
-using enginetest::OpenEngine;
 using enginetest::opaque;
+using enginetest::OpenEngine;
 using enginetest::windowHeight;
 using enginetest::windowWidth;
 using testing::internal::CaptureStdout;
@@ -67,9 +67,7 @@ public:
 class ProbeObject : public DisplayableObject
 {
 public:
-    ProbeObject(ProbeEngine* engine, std::string name) : DisplayableObject(engine, 1, 1, true), name(std::move(name))
-    {
-    }
+    ProbeObject(ProbeEngine* engine, std::string name) : DisplayableObject(engine, 1, 1, true), name(std::move(name)) {}
     void advance(int time) override
     {
         ++advances;
@@ -193,8 +191,8 @@ TEST(BaseEngineStartup, GameExitsWithStatusOneWhenVideoCannotStart)
     if (!binary)
         GTEST_SKIP() << "the game has not been built in " << runDir;
     const std::string errors = testing::TempDir() + "parvox_startup_errors.txt";
-    const std::string command = "cd '" + runDir + "' && SDL_VIDEODRIVER=parvox-no-such-driver ./parvox >/dev/null 2>'" +
-                                errors + "'";
+    const std::string command =
+        "cd '" + runDir + "' && SDL_VIDEODRIVER=parvox-no-such-driver ./parvox >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -250,10 +248,9 @@ TEST_F(BaseEngineTest, ExitCodeSetInAHandlerLetsTheIterationFinish)
 
     EXPECT_EQ(engine.runMainLoop(), 0);
     EXPECT_EQ(engine.getExitCode(), 3);
-    const Log expected = {"atIterationStart",  "handleKeyPress",       "afterEventPump",
-                          "beforeObjectAdvance", "object.advance",     "afterObjectAdvance",
-                          "beforeScreenRefresh", "frameDrawStart",     "beforeObjectsPainted",
-                          "object.paint",        "afterObjectsPainted", "frameDrawEnd"};
+    const Log expected = {"atIterationStart",     "handleKeyPress",     "afterEventPump",      "beforeObjectAdvance",
+                          "object.advance",       "afterObjectAdvance", "beforeScreenRefresh", "frameDrawStart",
+                          "beforeObjectsPainted", "object.paint",       "afterObjectsPainted", "frameDrawEnd"};
     EXPECT_EQ(engine.log, expected);
     EXPECT_EQ(object->lastTime, engine.gameClock());
     EXPECT_FALSE(engine.isRedrawPending());
@@ -428,8 +425,8 @@ TEST_F(BaseEngineTest, WalkRestartsWhenAnObjectChangesTheListAndCallsEachObjectO
     first->onAdvance = [&] { engine.markObjectsChanged(); };
     engine.advanceAllObjects(1300);
     engine.paintAllObjects();
-    EXPECT_EQ(engine.log, (Log{"first.advance", "last.advance", "added.advance", "first.paint", "last.paint",
-                               "added.paint"}));
+    EXPECT_EQ(engine.log,
+              (Log{"first.advance", "last.advance", "added.advance", "first.paint", "last.paint", "added.paint"}));
 }
 
 TEST_F(BaseEngineTest, WalkReachesObjectsThatMovedBehindItWhenEarlierOnesWereRemoved)
@@ -501,7 +498,8 @@ TEST_F(BaseEngineTest, RepaintBackgroundDrawsTheWholeScreenWhileAnAreaRedrawIsPe
         {
             fillBackgroundSurface(0);
             // Through the surface's filter, as a screen's pictures and texts are drawn.
-            backgroundSurface()->fillRectangleArea(0, 0, enginetest::windowWidth - 1, enginetest::windowHeight - 1, 0x00FF00);
+            backgroundSurface()->fillRectangleArea(0, 0, enginetest::windowWidth - 1, enginetest::windowHeight - 1,
+                                                   0x00FF00);
         }
     } painter;
     ASSERT_EQ(painter.initialise("painter", windowWidth, windowHeight, nullptr, 0), 0);

@@ -323,8 +323,7 @@ TEST_F(BaseEngineWindowTest, AreaRedrawsShowAtEveryWindowSize)
             const int oldMiddleY = square->top + SlidingSquare::side / 2;
             square->slide(SlidingSquare::side + 2, 0);
             engine.refreshScreen();
-            EXPECT_EQ(shownAt(square->left + SlidingSquare::side / 2, square->top + SlidingSquare::side / 2),
-                      0xFFFFFFu)
+            EXPECT_EQ(shownAt(square->left + SlidingSquare::side / 2, square->top + SlidingSquare::side / 2), 0xFFFFFFu)
                 << "the square at its new place, step " << step;
             EXPECT_EQ(shownAt(oldMiddleX, oldMiddleY),
                       quarterColours[oldMiddleY >= gameHeight / 2][oldMiddleX >= gameWidth / 2])
@@ -461,9 +460,9 @@ TEST_F(BaseEngineWindowTest, HeldKeysRepeatWithoutPressingAgain)
     engine.handleEvent(repeatedKeyEvent(SDLK_UP));
     engine.handleEvent(repeatedKeyEvent(SDLK_UP));
     EXPECT_TRUE(engine.isKeyDown(SDLK_UP));
-    EXPECT_EQ(engine.log, (std::vector<std::string>{"press " + std::to_string(SDLK_UP),
-                                                    "repeat " + std::to_string(SDLK_UP),
-                                                    "repeat " + std::to_string(SDLK_UP)}));
+    EXPECT_EQ(engine.log,
+              (std::vector<std::string>{"press " + std::to_string(SDLK_UP), "repeat " + std::to_string(SDLK_UP),
+                                        "repeat " + std::to_string(SDLK_UP)}));
     EXPECT_EQ(object->presses, 1);
     engine.handleEvent(keyEvent(SDL_KEYUP, SDLK_UP));
     EXPECT_FALSE(engine.isKeyDown(SDLK_UP));

@@ -7,8 +7,8 @@
 namespace
 {
 using enginetest::countPixels;
-using enginetest::OpenEngine;
 using enginetest::opaque;
+using enginetest::OpenEngine;
 
 /// An object whose protected offsets the tests can read.
 class OpenObject : public DisplayableObject
@@ -77,7 +77,7 @@ TEST_F(DisplayableObjectTest, ContainsPointIncludesTheLeftAndTopEdgesOnly)
     {
         int x, y;
         bool inside;
-    } cases[] = {{10, 20, true}, {39, 59, true}, {25, 40, true}, {40, 20, false},
+    } cases[] = {{10, 20, true},  {39, 59, true}, {25, 40, true}, {40, 20, false},
                  {10, 60, false}, {9, 20, false}, {10, 19, false}};
     for (const auto& c : cases)
     {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

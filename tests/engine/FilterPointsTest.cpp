@@ -11,8 +11,8 @@
 namespace
 {
 using enginetest::countPixels;
-using enginetest::OpenEngine;
 using enginetest::opaque;
+using enginetest::OpenEngine;
 using enginetest::RecordingFilter;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -85,14 +85,10 @@ TEST(FilterPointsScaling, ConversionsTruncateTowardZero)
         int stretchX, shrinkX, value, toScreen, toVirtual;
     };
     const ConversionCase cases[] = {
-        {1, 2, 7, 3, 14},   // shrink: virtual 7 to screen 3; screen 7 reads as virtual 14
-        {1, 2, 3, 1, 6},
-        {1, 2, -1, 0, -2},  // truncation toward zero doubles column 0
-        {3, 1, 5, 15, 1},
-        {3, 1, -4, -12, -1},
-        {1, 1, 9, 9, 9},
-        {0, 1, 9, 9, 9},    // a stretch of 0 means no stretch
-        {1, 0, 9, 9, 9},    // an invalid shrink of 0 is read as 1 rather than dividing by zero
+        {1, 2, 7, 3, 14},                    // shrink: virtual 7 to screen 3; screen 7 reads as virtual 14
+        {1, 2, 3, 1, 6},  {1, 2, -1, 0, -2}, // truncation toward zero doubles column 0
+        {3, 1, 5, 15, 1}, {3, 1, -4, -12, -1}, {1, 1, 9, 9, 9}, {0, 1, 9, 9, 9}, // a stretch of 0 means no stretch
+        {1, 0, 9, 9, 9}, // an invalid shrink of 0 is read as 1 rather than dividing by zero
     };
     for (const ConversionCase& c : cases)
     {

@@ -135,13 +135,11 @@ TEST_P(ControllerDirectionTest, StickHoldsTheArrowKeyOnlyOutsideTheDeadZone)
 
 INSTANTIATE_TEST_SUITE_P(
     Arrows, ControllerDirectionTest,
-    ::testing::Values(DirectionCase{"Up", SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -32768, SDLK_UP},
-                      DirectionCase{"Down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 32767,
-                                    SDLK_DOWN},
-                      DirectionCase{"Left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -20000,
-                                    SDLK_LEFT},
-                      DirectionCase{"Right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 20000,
-                                    SDLK_RIGHT}),
+    ::testing::Values(
+        DirectionCase{"Up", SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -32768, SDLK_UP},
+        DirectionCase{"Down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, 32767, SDLK_DOWN},
+        DirectionCase{"Left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -20000, SDLK_LEFT},
+        DirectionCase{"Right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 20000, SDLK_RIGHT}),
     [](const ::testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameControllersTest, OtherSticksAndTriggersDoNothing)
@@ -158,8 +156,8 @@ TEST_F(GameControllersTest, OtherSticksAndTriggersDoNothing)
 TEST_F(GameControllersTest, ButtonsAreTheKeysTheEngineNamesWhenTheyGoDown)
 {
     // The plain engine: A and Start are Enter, Back is Esc, the others nothing.
-    for (SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
-                                            SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X})
+    for (SDL_GameControllerButton button :
+         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_X})
     {
         first->press(button);
         pump();

@@ -36,10 +36,7 @@ const RouteCase routeCases[] = {
 class PixelRouteTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(engine.initialise("route tests", windowWidth, windowHeight, nullptr, 0), 0);
-    }
+    void SetUp() override { ASSERT_EQ(engine.initialise("route tests", windowWidth, windowHeight, nullptr, 0), 0); }
 
     PixelSurface& surface() { return *engine.foregroundSurface(); }
 
@@ -74,13 +71,15 @@ protected:
 
 TEST_F(PixelRouteTest, RoutedPixelsLandExactlyWhereTheChainPutsThem)
 {
-    for (const RouteCase& c : routeCases) {
+    for (const RouteCase& c : routeCases)
+    {
         SCOPED_TRACE(c.label);
         FilterPointsScaling scaling(c.stretchX, c.stretchY, c.shrinkX, c.shrinkY, &engine);
         FilterPointsTranslation translation(c.offsetX, c.offsetY, &scaling);
         surface().setFilter(&translation);
         engine.requestFullRedraw();
-        if (c.partial) {
+        if (c.partial)
+        {
             engine.refreshScreen();
             engine.requestAreaRedraw(30, 20, 25, 18);
         }

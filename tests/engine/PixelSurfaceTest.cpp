@@ -28,7 +28,10 @@ constexpr const char* pixelError = "Error in setting pixel- should never happen!
 class PixelSurfaceTest : public testing::Test
 {
 protected:
-    PixelSurfaceTest() : surface(nullptr) { surface.setSDLSurface(enginetest::makeSurface(surfaceWidth, surfaceHeight)); }
+    PixelSurfaceTest() : surface(nullptr)
+    {
+        surface.setSDLSurface(enginetest::makeSurface(surfaceWidth, surfaceHeight));
+    }
 
     // Points the primitive hands to the filter chain, in order.
     template <typename Draw>
@@ -132,8 +135,7 @@ TEST_F(PixelSurfaceTest, LineSegmentPlotsItsStepsInOrderIncludingBothEnds)
     for (const LineCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
-        EXPECT_EQ(recordedPoints([&](PixelSurface& s) { s.drawLineSegment(c.x1, c.y1, c.x2, c.y2, red); }),
-                  c.expected);
+        EXPECT_EQ(recordedPoints([&](PixelSurface& s) { s.drawLineSegment(c.x1, c.y1, c.x2, c.y2, red); }), c.expected);
     }
 }
 

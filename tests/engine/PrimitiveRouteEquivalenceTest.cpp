@@ -16,7 +16,6 @@ namespace
 {
 using namespace enginetest;
 
-
 struct ChainCase
 {
     const char* label;
@@ -40,9 +39,9 @@ protected:
     void SetUp() override
     {
         const std::string font = findTestFont();
-        ASSERT_EQ(engine.initialise("primitive tests", windowWidth, windowHeight,
-                                    font.empty() ? nullptr : font.c_str(), 14),
-                  0);
+        ASSERT_EQ(
+            engine.initialise("primitive tests", windowWidth, windowHeight, font.empty() ? nullptr : font.c_str(), 14),
+            0);
     }
 
     PixelSurface& surface() { return *engine.foregroundSurface(); }
@@ -84,14 +83,16 @@ protected:
 
 TEST_F(PrimitiveRouteEquivalenceTest, EveryPrimitiveDrawsTheSamePixelsAlongTheRoute)
 {
-    for (const ChainCase& c : chains) {
+    for (const ChainCase& c : chains)
+    {
         SCOPED_TRACE(c.label);
         FilterPointsScaling scaling(c.stretchX, c.stretchY, c.shrinkX, c.shrinkY, &engine);
         FilterPointsTranslation translation(c.offsetX, c.offsetY, &scaling);
         FilterPoints* chain = c.zoom ? static_cast<FilterPoints*>(&translation) : &engine;
         surface().setFilter(chain);
         engine.requestFullRedraw();
-        if (c.partial) {
+        if (c.partial)
+        {
             engine.refreshScreen();
             engine.requestAreaRedraw(40, 30, 60, 50);
         }
@@ -101,7 +102,8 @@ TEST_F(PrimitiveRouteEquivalenceTest, EveryPrimitiveDrawsTheSamePixelsAlongTheRo
 
         int mismatches = 0;
         int untouched = 0;
-        for (size_t i = 0; i < alongRoute.size(); ++i) {
+        for (size_t i = 0; i < alongRoute.size(); ++i)
+        {
             mismatches += alongRoute[i] != throughChain[i] ? 1 : 0;
             untouched += throughChain[i] == (0x123456u | opaque) ? 1 : 0;
         }

@@ -199,30 +199,32 @@ TEST_P(StillScreenTest, ExposeBringsTheWholePictureBack)
     EXPECT_EQ(spoiltPixels(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, StillScreenTest,
-    testing::Values(ScreenCase{"controls", [](DesktopWindowTest&, ClockedParvoxEngine&) {}},
-                    ScreenCase{"high scores",
-                               [](DesktopWindowTest&, ClockedParvoxEngine& engine) { engine.goToHighScores(); }},
-                    ScreenCase{"high scores with initials being typed",
-                               [](DesktopWindowTest&, ClockedParvoxEngine& engine) {
-                                   engine.score = 500;
-                                   engine.goToHighScores();
-                               }},
-                    ScreenCase{"pause", [](DesktopWindowTest&, ClockedParvoxEngine& engine) {
-                                   engine.goToRunning(0);
-                                   engine.iterateAt(1500);
-                                   engine.pauseGame();
-                               }}),
-    [](const testing::TestParamInfo<ScreenCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, StillScreenTest,
+                         testing::Values(ScreenCase{"controls", [](DesktopWindowTest&, ClockedParvoxEngine&) {}},
+                                         ScreenCase{"high scores",
+                                                    [](DesktopWindowTest&, ClockedParvoxEngine& engine) {
+                                                        engine.goToHighScores();
+                                                    }},
+                                         ScreenCase{"high scores with initials being typed",
+                                                    [](DesktopWindowTest&, ClockedParvoxEngine& engine) {
+                                                        engine.score = 500;
+                                                        engine.goToHighScores();
+                                                    }},
+                                         ScreenCase{"pause",
+                                                    [](DesktopWindowTest&, ClockedParvoxEngine& engine) {
+                                                        engine.goToRunning(0);
+                                                        engine.iterateAt(1500);
+                                                        engine.pauseGame();
+                                                    }}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(DesktopWindowTest, HeldScreenKeysActOnlyOnTheirFirstPress)
 {
@@ -242,8 +244,8 @@ TEST_F(DesktopWindowTest, HeldScreenKeysActOnlyOnTheirFirstPress)
         {"H on the menu", menu, 'h'},
         {"L on the menu", menu, 'l'},
         {"Enter on the controls", [](ClockedParvoxEngine&) {}, keyEnter},
-        {"Enter on the level introduction",
-         [](ClockedParvoxEngine& engine) { engine.goToLevelInstructions(0); }, keyEnter},
+        {"Enter on the level introduction", [](ClockedParvoxEngine& engine) { engine.goToLevelInstructions(0); },
+         keyEnter},
         {"P in play", play, 'p'},
         {"Q in play", play, 'q'},
         {"N in play", play, 'n'},

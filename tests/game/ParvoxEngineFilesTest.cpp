@@ -129,10 +129,14 @@ TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
         {"two entries", "ABC 1200\nQX 350\n", {{"ABC", 1200}, {"QX", 350}}, nullptr},
         {"last entry without line break", "ABC 1200", {{"ABC", 1200}}, nullptr},
         {"any whitespace between fields", "ABC\t1200\n\n  QX\n350\n", {{"ABC", 1200}, {"QX", 350}}, nullptr},
-        {"six entries keep five", "A 6\nB 5\nC 4\nD 3\nE 2\nF 1\n",
-         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}}, nullptr},
-        {"garbage after five entries ignored", "A 6\nB 5\nC 4\nD 3\nE 2\nbad bad\n",
-         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}}, nullptr},
+        {"six entries keep five",
+         "A 6\nB 5\nC 4\nD 3\nE 2\nF 1\n",
+         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}},
+         nullptr},
+        {"garbage after five entries ignored",
+         "A 6\nB 5\nC 4\nD 3\nE 2\nbad bad\n",
+         {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 3}, {"E", 2}},
+         nullptr},
         {"empty file", "", {}, nullptr},
         {"largest score", "MAX 4294967295\n", {{"MAX", 4294967295u}}, nullptr},
         {"leading zeros", "ABC 00000001200\nZ 0\n", {{"ABC", 1200}, {"Z", 0}}, nullptr},
@@ -148,14 +152,21 @@ TEST_F(ParvoxEngineFilesTest, HighScoreFileReadsWhatIsGoodAndInventsNothing)
         {"score with trailing letters", "ABC 12x\n", {}, "line 1"},
         // A bad line is skipped, not the end of the table.
         {"a bad middle line", "ABC 900\nXYZ abc\nDEF 800\n", {{"ABC", 900}, {"DEF", 800}}, "line 2"},
-        {"a score past the range in the middle", "ABC 900\nBIG 4294967296\nDEF 800\n",
-         {{"ABC", 900}, {"DEF", 800}}, "line 2"},
+        {"a score past the range in the middle",
+         "ABC 900\nBIG 4294967296\nDEF 800\n",
+         {{"ABC", 900}, {"DEF", 800}},
+         "line 2"},
         {"initials alone in the middle", "ABC 900\nXYZ\nDEF 800\n", {{"ABC", 900}, {"DEF", 800}}, "line 2"},
-        {"a bad line does not take a place of the five", "A 6\nB x\nC 4\nD 3\nE 2\nF 1\n",
-         {{"A", 6}, {"C", 4}, {"D", 3}, {"E", 2}, {"F", 1}}, "line 2"},
-        {"a control character in the initials", "A\x01" "B 900\nDEF 800\n", {{"DEF", 800}}, "line 1"},
-        {"a long bad line is quoted short", "ABC " + std::string(5000, 'x') + "\nDEF 800\n", {{"DEF", 800}},
+        {"a bad line does not take a place of the five",
+         "A 6\nB x\nC 4\nD 3\nE 2\nF 1\n",
+         {{"A", 6}, {"C", 4}, {"D", 3}, {"E", 2}, {"F", 1}},
+         "line 2"},
+        {"a control character in the initials",
+         "A\x01"
+         "B 900\nDEF 800\n",
+         {{"DEF", 800}},
          "line 1"},
+        {"a long bad line is quoted short", "ABC " + std::string(5000, 'x') + "\nDEF 800\n", {{"DEF", 800}}, "line 1"},
     };
     startGame();
     for (const HighScoreReadCase& c : cases) {
@@ -236,8 +247,7 @@ TEST_F(ParvoxEngineFilesTest, FailedWriteKeepsTheOldFileAndTheNewTableAndSaysSo)
 {
     const FailedScoreWriteCase cases[] = {
         {"full disk", FaultyReplacer::Fault::fullDisk, "AAA 900\n", "AAA 900\n", "HighScores.txt"},
-        {"folder not writable, no file yet", FaultyReplacer::Fault::readOnlyFolder, nullptr, nullptr,
-         "HighScores.txt"},
+        {"folder not writable, no file yet", FaultyReplacer::Fault::readOnlyFolder, nullptr, nullptr, "HighScores.txt"},
         // The player's writable table in a folder the game cannot write: rewritten in place, as it always was.
         {"folder not writable, file writable", FaultyReplacer::Fault::readOnlyFolder, "AAA 900\n",
          "NEW 1000\nAAA 900\n", "in place"},

@@ -7,8 +7,7 @@
 #include "game/ParvoxEngine.h"
 #include "support/EnvironmentGuard.h"
 
-namespace
-{
+namespace {
 constexpr const char* windowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
 
 // Builds one game engine in this process and exits 0 when its environment was complete before its first thread
@@ -18,8 +17,7 @@ constexpr const char* windowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VI
     // The process inherits its parent's environment, to which an earlier engine may already have added the class.
     for (const char* variable : windowClassVariables)
         unsetenv(variable);
-    if (EnvironmentGuard::runningThreads() != 1)
-    {
+    if (EnvironmentGuard::runningThreads() != 1) {
         std::fprintf(stderr, "the process had %d threads before the engine\n", EnvironmentGuard::runningThreads());
         std::_Exit(2);
     }
@@ -28,17 +26,14 @@ constexpr const char* windowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VI
     {
         ParvoxEngine engine;
         threadsWithEngine = EnvironmentGuard::runningThreads();
-        for (const char* variable : windowClassVariables)
-        {
-            if (std::getenv(variable) == nullptr)
-            {
+        for (const char* variable : windowClassVariables) {
+            if (std::getenv(variable) == nullptr) {
                 std::fprintf(stderr, "%s is not set\n", variable);
                 std::_Exit(2);
             }
         }
     }
-    if (threadsWithEngine < 2)
-    {
+    if (threadsWithEngine < 2) {
         std::fprintf(stderr, "the engine started no audio thread\n");
         std::_Exit(2);
     }

@@ -18,8 +18,8 @@ protected:
     /// A virus standing still with its top-left corner at (x, y).
     std::unique_ptr<Virus> virusAt(int x, int y)
     {
-        return std::make_unique<Virus>(0, &callbacks, engine.get(), Virus::imageFileName, x, y, x, y, 0.0, 0,
-                                       true, 0, false, true, true);
+        return std::make_unique<Virus>(0, &callbacks, engine.get(), Virus::imageFileName, x, y, x, y, 0.0, 0, true, 0,
+                                       false, true, true);
     }
 };
 
@@ -34,12 +34,9 @@ struct CircleCase
 // The ship (41 wide) at (100, 100) has its centre at (120.5, 120.5) and radius 20.5; a virus (49
 // wide) has radius 24.5, so the centres meet at 45 apart.
 const CircleCase shipCases[] = {
-    {"TouchingToTheRight", 141, 96, true},
-    {"OnePixelFurtherRight", 142, 96, false},
-    {"TouchingUpLeftAt3To4To5", 69, 60, true},
-    {"TouchingDiagonally", 123, 132, true},
-    {"JustPastDiagonally", 124, 132, false},
-    {"BoxesShareOnlyACornerPixel", 140, 140, false},
+    {"TouchingToTheRight", 141, 96, true},     {"OnePixelFurtherRight", 142, 96, false},
+    {"TouchingUpLeftAt3To4To5", 69, 60, true}, {"TouchingDiagonally", 123, 132, true},
+    {"JustPastDiagonally", 124, 132, false},   {"BoxesShareOnlyACornerPixel", 140, 140, false},
     {"Overlapping", 110, 110, true},
 };
 

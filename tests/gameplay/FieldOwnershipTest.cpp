@@ -36,8 +36,8 @@ TEST_F(FieldOwnershipTest, ClearingTheListWithDeletionLeavesTheRunningStatesObje
 
     // Every object is still whole and the running state's: the ships fly the next level.
     EXPECT_EQ(running().getLiveViruses(), viruses);
-    EXPECT_EQ(viruses.front()->getCollidables().front(), static_cast<CollidableInterface*>(
-                                                             const_cast<Ship*>(running().getShip())));
+    EXPECT_EQ(viruses.front()->getCollidables().front(),
+              static_cast<CollidableInterface*>(const_cast<Ship*>(running().getShip())));
     EXPECT_EQ(running().getLiveMines().front()->getDrawWidth(), 25);
     playLevel(0);
     holdKey(SDLK_UP);

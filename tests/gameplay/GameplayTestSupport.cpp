@@ -10,8 +10,8 @@
 #include <SDL_image.h>
 
 #include "display/ImageManager.h"
-#include "game/sound/SoundCue.h"
 #include "game/screens/EngineState.h"
+#include "game/sound/SoundCue.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "support/SdlEvents.h"
@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const gameplayData[] = {"images/ship2.png", "images/ship2thrust.png", "images/mine2.png",
-                                    "resources/missile.wav", "resources/pop.wav", "resources/ExplosionShip.wav",
+const char* const gameplayData[] = {"images/ship2.png",      "images/ship2thrust.png", "images/mine2.png",
+                                    "resources/missile.wav", "resources/pop.wav",      "resources/ExplosionShip.wav",
                                     "resources/MineDrop.wav"};
 
 } // namespace

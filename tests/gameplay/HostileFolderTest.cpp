@@ -148,9 +148,9 @@ protected:
 struct ReadCase
 {
     Hostile kind;
-    const char* loadNotice;   ///< the notice after L during play; empty when the save loads
-    const char* tableErrors;  ///< a word of the one line the high-score reader prints; empty for none
-    const char* table;        ///< what the high-score table reads as
+    const char* loadNotice;  ///< the notice after L during play; empty when the save loads
+    const char* tableErrors; ///< a word of the one line the high-score reader prints; empty for none
+    const char* table;       ///< what the high-score table reads as
 };
 
 TEST_F(HostileFolderTest, ReadersNeverHangAndRefuseWhatIsNoFileWithTheTrueReason)
@@ -247,8 +247,8 @@ TEST_F(HostileFolderTest, WritersNeverHangNeverReplaceALinkAndRespectWhatThePlay
         {"a 300 MB file", both(Hostile::hugeFile), "Game saved", "", "file too large", "NEW 850\n"},
         {"a link to a file elsewhere", both(Hostile::linkToAFileElsewhere), "Game saved", "", "",
          "ABC 900\nNEW 850\nDEF 800\n"},
-        {"a file without write permission", readOnly, "Game not saved: the file is read-only", "read-only",
-         "read-only", "ABC 900\nDEF 800\n"},
+        {"a file without write permission", readOnly, "Game not saved: the file is read-only", "read-only", "read-only",
+         "ABC 900\nDEF 800\n"},
         {"a shut folder with writable files", shut, "Game saved", "in place", "in place",
          "ABC 900\nNEW 850\nDEF 800\n"},
     };
@@ -361,13 +361,12 @@ struct LeftoverCase
 TEST_F(HostileFolderTest, StartUpRemovesOnlyItsOwnOldTemporaryFiles)
 {
     const LeftoverCase cases[] = {
-        {"SavedGame.txt.a1B2c3", 120, true},
-        {"HighScores.txt.Zz9yX1", 61, true},
-        {"SavedGame.txt.fresh1", 5, false},          // another copy may be writing it now
-        {"SavedGame.txt.a1B2c3d", 120, false},        // not a name of ours
-        {"SavedGame.txt.ab_de1", 120, false},         // nor this
-        {"Notes.txt.a1B2c3", 120, false},             // nor this
-        {"HighScores.txt.old", 120, false},         // nor this
+        {"SavedGame.txt.a1B2c3", 120, true},   {"HighScores.txt.Zz9yX1", 61, true},
+        {"SavedGame.txt.fresh1", 5, false},    // another copy may be writing it now
+        {"SavedGame.txt.a1B2c3d", 120, false}, // not a name of ours
+        {"SavedGame.txt.ab_de1", 120, false},  // nor this
+        {"Notes.txt.a1B2c3", 120, false},      // nor this
+        {"HighScores.txt.old", 120, false},    // nor this
     };
     fs::create_directories(elsewhere);
     writeFile(std::string(elsewhere) + "/SavedGame.txt", goodSave);

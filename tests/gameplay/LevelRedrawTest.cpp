@@ -31,17 +31,16 @@ constexpr int keySave = 's';
 // above the ship; one on the ship's row right of the start, which the ship meets after wrapping round the
 // left edge; two crossing the lower half, where a dragged mine waits; four turning in the corners. One
 // missile already flies up and to the left.
-const std::string busyField =
-    "3 3 0 470 340 0 0 0 8 1 0 "
-    "480 100 480 100 60000 0.5 0.02 "
-    "800 330 800 330 60000 0.3 -0.02 "
-    "-49 600 1073 650 5000 0 0.03 "
-    "1073 450 -49 760 6000 1 -0.025 "
-    "60 130 60 130 60000 0.1 0.02 "
-    "950 130 950 130 60000 0.2 -0.03 "
-    "60 560 60 560 60000 0.4 0.01 "
-    "950 560 950 560 60000 0.6 -0.01 "
-    "700 700 0.3 \n";
+const std::string busyField = "3 3 0 470 340 0 0 0 8 1 0 "
+                              "480 100 480 100 60000 0.5 0.02 "
+                              "800 330 800 330 60000 0.3 -0.02 "
+                              "-49 600 1073 650 5000 0 0.03 "
+                              "1073 450 -49 760 6000 1 -0.025 "
+                              "60 130 60 130 60000 0.1 0.02 "
+                              "950 130 950 130 60000 0.2 -0.03 "
+                              "60 560 60 560 60000 0.4 0.01 "
+                              "950 560 950 560 60000 0.6 -0.01 "
+                              "700 700 0.3 \n";
 
 /// The game engine, where every refresh is followed by a whole redraw of the same moment and the two
 /// foreground pictures are compared.
@@ -273,8 +272,7 @@ TEST_F(LevelRedrawTest, EveryRefreshOfBusyPlayMatchesAWholeRedraw)
 // of the other changes of the same frame (a score or a life on the heads-up display): a missing area must
 // not be hidden inside that rectangle.
 const std::string stillVirus = "900 100 900 100 60000 1 0 ";
-std::string quietField(const std::string& ship = "470 340 0 0 0", const std::string& viruses = "",
-                       int virusCount = 0)
+std::string quietField(const std::string& ship = "470 340 0 0 0", const std::string& viruses = "", int virusCount = 0)
 {
     return "3 3 0 " + ship + " " + std::to_string(virusCount + 1) + " 0 0 " + stillVirus + viruses + "\n";
 }
@@ -298,7 +296,8 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getShip()->getRotation() != 0.0; }},
+         return level.getShip()->getRotation() != 0.0;
+     }},
     // Drifting down at 16 pixels a second, one impulse up stops the ship: the thrust picture comes and goes
     // with the ship at rest.
     {"thrust picture on and off at rest", quietField("470 340 0 0 -16"),
@@ -308,12 +307,11 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-        
+
          return level.getVelocityY() == 0.0 && level.getShip()->getVisible() && !level.getThrustShip()->getVisible();
      }},
     {"flying off two edges", quietField("60 100 0 1200 1200"),
-     [](LevelRedrawTest& t) { t.play("flying up and left", 400); },
-     [](LevelRedrawTest& t) { return t.wrapped; }},
+     [](LevelRedrawTest& t) { t.play("flying up and left", 400); }, [](LevelRedrawTest& t) { return t.wrapped; }},
     {"missiles flying out of the window", quietField("470 340 0.7 0 0"),
      [](LevelRedrawTest& t) {
          t.hold(SDLK_SPACE, "firing", 600);
@@ -321,7 +319,8 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getDeadMissiles().size() >= 2 && level.getLiveMissiles().empty(); }},
+         return level.getDeadMissiles().size() >= 2 && level.getLiveMissiles().empty();
+     }},
     {"a missile striking a still virus", quietField("470 340 0 0 0", "480 100 480 100 60000 1 0 ", 1),
      [](LevelRedrawTest& t) {
          t.hold(SDLK_SPACE, "firing", step);
@@ -329,7 +328,8 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getScore() == 10 && level.getLiveViruses().size() == 1; }},
+         return level.getScore() == 10 && level.getLiveViruses().size() == 1;
+     }},
     {"a mine laid, dragged and struck", quietField("470 340 0 0 0", fastVirusAlong560, 1),
      [](LevelRedrawTest& t) {
          t.pressKey(keyMine);
@@ -339,12 +339,14 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getScore() == 20 && level.getDeadMines().size() == 1; }},
+         return level.getScore() == 20 && level.getDeadMines().size() == 1;
+     }},
     {"the ship struck and starting again", quietField("100 150 1 0 0", fastVirusAlong150, 1),
      [](LevelRedrawTest& t) { t.play("waiting for the virus", 1800); },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getLives() == 2 && level.getShip()->getPosX() == 470; }},
+         return level.getLives() == 2 && level.getShip()->getPosX() == 470;
+     }},
     {"notices coming and going", quietField(),
      [](LevelRedrawTest& t) {
          t.pressKey(keySave);
@@ -355,7 +357,8 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return !level.getLoadRefusal().empty(); }},
+         return !level.getLoadRefusal().empty();
+     }},
     {"a mine dragged while paused", quietField("470 340 0 0 0", fastVirusAlong560, 1),
      [](LevelRedrawTest& t) {
          t.pressKey(keyMine);
@@ -368,7 +371,8 @@ const RedrawCase redrawCases[] = {
      },
      [](LevelRedrawTest& t) {
          const RunningState& level = t.running();
-         return level.getLiveMines().front()->getPosX() == 595; }},
+         return level.getLiveMines().front()->getPosX() == 595;
+     }},
 };
 
 TEST_F(LevelRedrawTest, EachChangeOnAQuietFieldAsksForItsArea)

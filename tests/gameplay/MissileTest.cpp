@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/GameplayTestSupport.h"
 #include "engine/PixelSurface.h"
+#include "gameplay/GameplayTestSupport.h"
 
 namespace {
 
@@ -58,10 +58,14 @@ TEST_F(MissileTest, LeavesOnlyOnceItsPositionIsOutsideTheWindow)
         int x, y;
         bool gone;
     } cases[] = {
-        {"JustLeftOfTheWindow", -1, 300, true},      {"JustAboveTheWindow", 300, -1, true},
-        {"OnTheLeftEdge", 0, 300, false},            {"OnTheTopEdge", 300, 0, false},
-        {"OnTheRightEdge", windowWidth, 300, false}, {"OnTheBottomEdge", 300, windowHeight, false},
-        {"PastTheRightEdge", windowWidth + 1, 300, true}, {"PastTheBottomEdge", 300, windowHeight + 1, true},
+        {"JustLeftOfTheWindow", -1, 300, true},
+        {"JustAboveTheWindow", 300, -1, true},
+        {"OnTheLeftEdge", 0, 300, false},
+        {"OnTheTopEdge", 300, 0, false},
+        {"OnTheRightEdge", windowWidth, 300, false},
+        {"OnTheBottomEdge", 300, windowHeight, false},
+        {"PastTheRightEdge", windowWidth + 1, 300, true},
+        {"PastTheBottomEdge", 300, windowHeight + 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

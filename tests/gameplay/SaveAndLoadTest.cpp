@@ -2,9 +2,9 @@
 // files refused with nothing changed, during play and from the menu.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,8 +23,7 @@
 
 namespace {
 
-const std::string exampleSave =
-    "1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n";
+const std::string exampleSave = "1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n";
 
 constexpr int savedColour = 0x66ff66;
 constexpr int refusedColour = 0xff6666;
@@ -295,7 +294,7 @@ struct SaveOutcome
     bool saveThere; ///< an older save is in the folder
     const char* notice;
     int colour;
-    int logLines;   ///< lines on the standard error stream
+    int logLines; ///< lines on the standard error stream
 };
 
 TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoSeconds)
@@ -305,8 +304,7 @@ TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoS
         {"read-only folder, no save yet", FaultyReplacer::Fault::readOnlyFolder, false,
          "Game not saved: folder not writable", refusedColour, 1},
         // The save itself is the player's to write: it is rewritten in place, which the log notes.
-        {"read-only folder, writable save", FaultyReplacer::Fault::readOnlyFolder, true, "Game saved", savedColour,
-         1},
+        {"read-only folder, writable save", FaultyReplacer::Fault::readOnlyFolder, true, "Game saved", savedColour, 1},
         {"full disk", FaultyReplacer::Fault::fullDisk, true, "Game not saved: disk full", refusedColour, 1},
     };
     playLevel(1);
@@ -392,9 +390,11 @@ struct FormerlyRefused
 
 const FormerlyRefused formerlyRefused[] = {
     {"a mine far off the window", "0 5 0 470 340 0 0 0 1 0 1 100 200 1124 50 3000 1.5 0.01 5485 -3000 \n"},
-    {"more mines than the level allows", "0 5 0 470 340 0 0 0 1 0 3 100 200 1124 50 3000 1.5 0.01 10 10 40 40 70 70 \n"},
+    {"more mines than the level allows",
+     "0 5 0 470 340 0 0 0 1 0 3 100 200 1124 50 3000 1.5 0.01 10 10 40 40 70 70 \n"},
     {"an angle far below zero", "2 5 0 470 340 -1040.6 0 0 1 0 0 100 200 1124 50 3000 -1040.6 0.01 \n"},
-    {"fifteen viruses on level 1", [] {
+    {"fifteen viruses on level 1",
+     [] {
          std::string text = "0 5 0 470 340 0 0 0 15 0 0 ";
          for (int i = 0; i < 15; ++i) {
              text += std::to_string(i * 60) + " -49 " + std::to_string(i * 50) + " 817 2500 0.5 0.01 ";
@@ -425,9 +425,8 @@ TEST_F(SaveAndLoadTest, FilesTheGameOrTheFormatAllowsLoadDuringPlayAndFromTheMen
             EXPECT_EQ(running().getLoadRefusal(), "");
             EXPECT_EQ(running().getLiveViruses().size(), expected.viruses.size());
             EXPECT_EQ(running().getLiveMines().size(), expected.mines.size());
-            EXPECT_EQ(running().getMinesLeft(),
-                      std::max(0, RunningState::minesPerLevel[expected.levelIndex] -
-                                      static_cast<int>(expected.mines.size())));
+            EXPECT_EQ(running().getMinesLeft(), std::max(0, RunningState::minesPerLevel[expected.levelIndex] -
+                                                                static_cast<int>(expected.mines.size())));
             EXPECT_DOUBLE_EQ(running().getShip()->getRotation(), expected.shipAngle);
         }
     }

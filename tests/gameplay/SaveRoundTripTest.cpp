@@ -19,10 +19,7 @@ constexpr int heldKeys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, ' '};
 class SaveRoundTripTest : public RunningStateTest
 {
 protected:
-    bool isPlaying() const
-    {
-        return engine->currentState() == static_cast<EngineState*>(engine->runningState());
-    }
+    bool isPlaying() const { return engine->currentState() == static_cast<EngineState*>(engine->runningState()); }
 
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 

@@ -10,8 +10,7 @@ namespace {
 // Level 2, 4 lives, 30 points, the ship at (512, 300) turned 0.4 and moving (12.5, -3); one virus
 // at (100, 200) bound for (1124, 50) in 3000 ms, angle 1.5, spin 0.01; one missile at (600, 250)
 // heading 0.4; one mine at (300, 400).
-const std::string exampleLine =
-    "1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n";
+const std::string exampleLine = "1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n";
 
 SavedGame exampleGame()
 {
@@ -122,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedText{"Empty", "", "empty"}, DamagedText{"OnlySpaces", " \n \t\n", "empty"},
         DamagedText{"TruncatedHeader", "1 4 30 512 300 0.4", "ends before"},
         DamagedText{"TruncatedRecord", exampleLine.substr(0, exampleLine.size() - 5), "need"},
-        DamagedText{"CountsAboveRecords", "1 4 30 512 300 0.4 12.5 -3 2 1 1 100 200 1124 50 3000 1.5 0.01 "
-                                          "600 250 0.4 300 400 ",
+        DamagedText{"CountsAboveRecords",
+                    "1 4 30 512 300 0.4 12.5 -3 2 1 1 100 200 1124 50 3000 1.5 0.01 "
+                    "600 250 0.4 300 400 ",
                     "need"},
-        DamagedText{"CountsBelowRecords", "1 4 30 512 300 0.4 12.5 -3 0 1 1 100 200 1124 50 3000 1.5 0.01 "
-                                          "600 250 0.4 300 400 ",
+        DamagedText{"CountsBelowRecords",
+                    "1 4 30 512 300 0.4 12.5 -3 0 1 1 100 200 1124 50 3000 1.5 0.01 "
+                    "600 250 0.4 300 400 ",
                     "more after"},
         DamagedText{"TrailingGarbage", exampleLine + "x", "more after"},
         DamagedText{"LevelAboveThree", "4 4 30 512 300 0.4 12.5 -3 0 0 0 ", "level"},
@@ -184,20 +185,22 @@ std::string fifteenVirusesOnLevelOne()
 
 INSTANTIATE_TEST_SUITE_P(
     SavedGameText, FormerlyRefusedSavedGame,
-    ::testing::Values(
-        AcceptedText{"MineFarOffTheWindow", "0 5 0 470 340 0 0 0 0 0 1 5485 -3000 \n"},
-        AcceptedText{"MoreMinesThanTheLevelAllows", "0 5 0 470 340 0 0 0 0 0 3 10 10 40 40 70 70 \n"},
-        AcceptedText{"AngleFarBelowZero", "0 5 0 470 340 -1040.6 0 0 0 0 0 \n"},
-        AcceptedText{"FifteenVirusesOnLevelOne", fifteenVirusesOnLevelOne()},
-        AcceptedText{"ManyMissiles", "3 5 0 470 340 0 0 0 0 70 0 " + [] {
-            std::string records;
-            for (int i = 0; i < 70; ++i) {
-                records += "500 " + std::to_string(i) + " 3.1 ";
-            }
-            return records;
-        }() + "\n"},
-        AcceptedText{"LongVirusTimeAndFastSpin", "0 5 0 470 340 0 0 0 1 0 0 1 2 3 4 7200000 50.5 9.75 \n"},
-        AcceptedText{"FastShip", "0 5 0 99999 -99999 1e+12 -4e+06 4e+06 0 0 0 \n"}),
+    ::testing::Values(AcceptedText{"MineFarOffTheWindow", "0 5 0 470 340 0 0 0 0 0 1 5485 -3000 \n"},
+                      AcceptedText{"MoreMinesThanTheLevelAllows", "0 5 0 470 340 0 0 0 0 0 3 10 10 40 40 70 70 \n"},
+                      AcceptedText{"AngleFarBelowZero", "0 5 0 470 340 -1040.6 0 0 0 0 0 \n"},
+                      AcceptedText{"FifteenVirusesOnLevelOne", fifteenVirusesOnLevelOne()},
+                      AcceptedText{"ManyMissiles", "3 5 0 470 340 0 0 0 0 70 0 " +
+                                                       [] {
+                                                           std::string records;
+                                                           for (int i = 0; i < 70; ++i) {
+                                                               records += "500 " + std::to_string(i) + " 3.1 ";
+                                                           }
+                                                           return records;
+                                                       }() +
+                                                       "\n"},
+                      AcceptedText{"LongVirusTimeAndFastSpin",
+                                   "0 5 0 470 340 0 0 0 1 0 0 1 2 3 4 7200000 50.5 9.75 \n"},
+                      AcceptedText{"FastShip", "0 5 0 99999 -99999 1e+12 -4e+06 4e+06 0 0 0 \n"}),
     [](const ::testing::TestParamInfo<AcceptedText>& info) { return std::string(info.param.name); });
 
 TEST(SavedGameText, CountsAndScoresReadAsFormattedReadsTakeThem)

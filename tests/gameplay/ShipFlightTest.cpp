@@ -72,8 +72,8 @@ TEST_F(ShipFlightTest, ThrustAddsAnImpulseAtMostEvery51Milliseconds)
         double velocityY;
         bool thrustShown;
     } steps[] = {
-        {1010, 16.0, true}, {1020, 16.0, true}, {1060, 16.0, true}, {1061, 32.0, true}, {1111, 32.0, true},
-        {1112, 48.0, true},
+        {1010, 16.0, true}, {1020, 16.0, true}, {1060, 16.0, true},
+        {1061, 32.0, true}, {1111, 32.0, true}, {1112, 48.0, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.time);

@@ -91,8 +91,8 @@ private:
         const std::vector<std::uint32_t> whole = foregroundPixels();
         for (std::size_t i = 0; i < drawn.size() && firstDifference.empty(); ++i) {
             if (drawn[i] != whole[i]) {
-                firstDifference = "at tick " + std::to_string(currentTick) + ", pixel (" +
-                                  std::to_string(i % 1024) + ", " + std::to_string(i / 1024) + ")";
+                firstDifference = "at tick " + std::to_string(currentTick) + ", pixel (" + std::to_string(i % 1024) +
+                                  ", " + std::to_string(i / 1024) + ")";
             }
         }
     }
@@ -404,10 +404,9 @@ struct PlayedState
 
     bool operator==(const PlayedState& other) const
     {
-        return steps == other.steps && gameClock == other.gameClock && score == other.score &&
-               lives == other.lives && shipX == other.shipX && shipY == other.shipY &&
-               shipAngle == other.shipAngle && liveViruses == other.liveViruses &&
-               deadMissiles == other.deadMissiles && virusXs == other.virusXs;
+        return steps == other.steps && gameClock == other.gameClock && score == other.score && lives == other.lives &&
+               shipX == other.shipX && shipY == other.shipY && shipAngle == other.shipAngle &&
+               liveViruses == other.liveViruses && deadMissiles == other.deadMissiles && virusXs == other.virusXs;
     }
 };
 
@@ -443,9 +442,16 @@ TEST_F(SmoothMotionTest, TheDisplaysRateChangesNothingInTheGame)
     };
     const auto snapshot = [this] {
         const RunningState& level = running();
-        PlayedState state{engine->stepNumber(), engine->gameClock(), level.getScore(), level.getLives(),
-                          level.getShip()->getExactX(), level.getShip()->getExactY(), level.getShip()->getRotation(),
-                          level.getLiveViruses().size(), level.getDeadMissiles().size(), {}};
+        PlayedState state{engine->stepNumber(),
+                          engine->gameClock(),
+                          level.getScore(),
+                          level.getLives(),
+                          level.getShip()->getExactX(),
+                          level.getShip()->getExactY(),
+                          level.getShip()->getRotation(),
+                          level.getLiveViruses().size(),
+                          level.getDeadMissiles().size(),
+                          {}};
         for (const Virus* virus : level.getLiveViruses()) {
             state.virusXs.push_back(virus->getCurrentX());
         }

@@ -11,9 +11,9 @@
 #include "game/screens/InstructionsState.h"
 #include "game/screens/LoseGameState.h"
 #include "game/screens/PausedState.h"
-#include "game/sound/SoundCue.h"
 #include "game/screens/StartupState.h"
 #include "game/screens/WinGameState.h"
+#include "game/sound/SoundCue.h"
 #include "gameplay/LevelInstructionsState.h"
 #include "gameplay/RunningState.h"
 #include "transitions/ZoomInFirstState.h"
@@ -160,8 +160,8 @@ TEST_F(SoundCueTableTest, AllFourSoundsOfLevelPlayMixTogetherCarryOnUnderThePaus
     play.shipHit(nullptr);
     play.virusDestroyed(play.getLiveViruses().front());
     EXPECT_EQ(playing(), (Names{"missile", "pop", "explosion", "mine"}));
-    for (const SoundCue* cue : {&play.getMissileSound(), &play.getPopSound(), &play.getExplosionSound(),
-                                &play.getMineDropSound()}) {
+    for (const SoundCue* cue :
+         {&play.getMissileSound(), &play.getPopSound(), &play.getExplosionSound(), &play.getMineDropSound()}) {
         EXPECT_NE(Mix_Playing(cue->channel()), 0);
     }
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/GameplayTestSupport.h"
 #include "gameplay/CollidableInterface.h"
+#include "gameplay/GameplayTestSupport.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class VirusTest : public SpriteTest
 protected:
     std::unique_ptr<Virus> newVirus(int entrySide)
     {
-        return std::make_unique<Virus>(entrySide, &callbacks, engine.get(), Virus::imageFileName, true, 0, false,
-                                       true, true);
+        return std::make_unique<Virus>(entrySide, &callbacks, engine.get(), Virus::imageFileName, true, 0, false, true,
+                                       true);
     }
     /// A virus on a known straight path from (x, y) to (endX, endY), starting at game time 0.
     std::unique_ptr<Virus> virusOnPath(int x, int y, int endX, int endY, int duration, double spin = 0.0)
@@ -218,11 +218,8 @@ TEST_F(VirusTest, SpinStaysWithinOneTurn)
     {
         double angle, spin, expected;
     } cases[] = {
-        {1.0, 0.02, 1.02},
-        {fullTurn - 0.01, 0.02, 0.0},
-        {0.01, -0.02, fullTurn},
-        {0.02, -0.02, fullTurn},
-        {fullTurn, -0.03, fullTurn - 0.03},
+        {1.0, 0.02, 1.02},       {fullTurn - 0.01, 0.02, 0.0},       {0.01, -0.02, fullTurn},
+        {0.02, -0.02, fullTurn}, {fullTurn, -0.03, fullTurn - 0.03},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);

@@ -39,20 +39,29 @@ struct WeightedKey
     int weight;
 };
 constexpr WeightedKey tappedKeys[] = {
-    {keyEnter, 12}, {'m', 4}, {'p', 4}, {'s', 3}, {'l', 3}, {'q', 4}, {'n', 5}, {'i', 4}, {'c', 4},
-    {'h', 4},       {keyBackspace, 2}, {keyDelete, 1}, {'1', 1}, {'/', 1}, {SDLK_F1, 1},
+    {keyEnter, 12}, {'m', 4}, {'p', 4},          {'s', 3},       {'l', 3}, {'q', 4}, {'n', 5},     {'i', 4},
+    {'c', 4},       {'h', 4}, {keyBackspace, 2}, {keyDelete, 1}, {'1', 1}, {'/', 1}, {SDLK_F1, 1},
 };
 constexpr int holdableKeys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, ' '};
 
-enum class Action { tapKey, tapLetter, holdKey, moveMouse, pressButton, escape, damageSave };
+enum class Action
+{
+    tapKey,
+    tapLetter,
+    holdKey,
+    moveMouse,
+    pressButton,
+    escape,
+    damageSave
+};
 struct WeightedAction
 {
     Action action;
     int weight;
 };
 constexpr WeightedAction actionWeights[] = {
-    {Action::tapKey, 40},   {Action::tapLetter, 8},  {Action::holdKey, 25},   {Action::moveMouse, 20},
-    {Action::pressButton, 8}, {Action::escape, 2}, {Action::damageSave, 1},
+    {Action::tapKey, 40},     {Action::tapLetter, 8}, {Action::holdKey, 25},   {Action::moveMouse, 20},
+    {Action::pressButton, 8}, {Action::escape, 2},    {Action::damageSave, 1},
 };
 // Rare enough that most engines live for a while: Esc on the menu and closing the window end the engine.
 constexpr int quitOneIn = 3000;
@@ -96,9 +105,7 @@ void writeWhole(const char* name, const std::string& text)
 
 } // namespace
 
-RandomPlayer::RandomPlayer(unsigned int seed) : random(seed)
-{
-}
+RandomPlayer::RandomPlayer(unsigned int seed) : random(seed) {}
 
 int RandomPlayer::randomBetween(int low, int high)
 {

@@ -4,6 +4,7 @@
 
 #include "RandomPlayer.h"
 #include "Watchdog.h"
+#include "game/files/FileReplacer.h"
 #include "game/screens/ControlsState.h"
 #include "game/screens/EngineState.h"
 #include "game/screens/HighScoresState.h"
@@ -17,7 +18,6 @@
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/RunningState.h"
-#include "game/files/FileReplacer.h"
 #include "gameplay/SavedGame.h"
 #include "gameplay/Ship.h"
 #include "gameplay/Virus.h"
@@ -138,9 +138,9 @@ void SoakEngine::checkGame()
     } else if (!isPausedLevel()) {
         checkFieldCleared();
     }
-    for (const ZoomState* zoom : {static_cast<const ZoomState*>(zoomInFirstState()),
-                                  static_cast<const ZoomState*>(zoomInState()),
-                                  static_cast<const ZoomState*>(zoomOutState())}) {
+    for (const ZoomState* zoom :
+         {static_cast<const ZoomState*>(zoomInFirstState()), static_cast<const ZoomState*>(zoomInState()),
+          static_cast<const ZoomState*>(zoomOutState())}) {
         if (zoom->stepsDone() < 0 || zoom->stepsDone() > ZoomState::zoomSteps) {
             fail("a zoom has done " + std::to_string(zoom->stepsDone()) + " steps");
         }
@@ -207,8 +207,7 @@ void SoakEngine::checkFieldCleared()
 // The options reached from the pause screen keep the level paused behind them.
 bool SoakEngine::isPausedLevel() const
 {
-    return currentState() == pausedState() ||
-           (currentState() == optionsState() && optionsState()->cameFromPause());
+    return currentState() == pausedState() || (currentState() == optionsState() && optionsState()->cameFromPause());
 }
 
 void SoakEngine::checkPauseClock()

@@ -12,7 +12,7 @@ class Watchdog;
 /// How often the soak found the game on one screen.
 struct ScreenVisits
 {
-    long entries = 0;    ///< times the screen became current
+    long entries = 0;      ///< times the screen became current
     long milliseconds = 0; ///< real time spent on it
 };
 using ScreenTally = std::map<std::string, ScreenVisits>;

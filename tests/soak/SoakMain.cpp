@@ -24,9 +24,9 @@ constexpr int defaultSeconds = 60;
 // An iteration never takes this long, not even in a sanitizer build with a busy machine.
 constexpr int watchdogSeconds = 30;
 constexpr const char* fontFile = "Cornerstone Regular.ttf";
-constexpr const char* allScreens[] = {"start-up menu", "instructions", "controls",   "high scores",
-                                      "first zoom-in", "level introduction", "level play", "pause",
-                                      "zoom-in",       "zoom-out",  "win screen", "lose screen", "options"};
+constexpr const char* allScreens[] = {"start-up menu",      "instructions", "controls", "high scores", "first zoom-in",
+                                      "level introduction", "level play",   "pause",    "zoom-in",     "zoom-out",
+                                      "win screen",         "lose screen",  "options"};
 
 /// A temporary working folder with the game's pictures, sounds and font linked from the run folder; the game
 /// writes its high scores and saved game here. Removed, and the old working folder restored, at the end.
@@ -90,7 +90,8 @@ void report(const ScreenTally& tally, int engines, long actions)
         if (found == tally.end()) {
             std::printf("soak: %-20s %10s\n", screen, "not reached");
         } else {
-            std::printf("soak: %-20s %10ld %12.1f\n", screen, found->second.entries, found->second.milliseconds / 1000.0);
+            std::printf("soak: %-20s %10ld %12.1f\n", screen, found->second.entries,
+                        found->second.milliseconds / 1000.0);
         }
     }
 }
@@ -144,8 +145,7 @@ int main(int argc, char** argv)
 
     report(tally, engines, player.actionsTaken());
     if (!failure.empty()) {
-        std::printf("soak: FAILED after %ld actions from seed %u: %s\n", player.actionsTaken(), seed,
-                    failure.c_str());
+        std::printf("soak: FAILED after %ld actions from seed %u: %s\n", player.actionsTaken(), seed, failure.c_str());
         return 1;
     }
     std::printf("soak: passed, no fault found\n");

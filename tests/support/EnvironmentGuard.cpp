@@ -6,8 +6,7 @@
 
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex changesMutex;
 std::vector<EnvironmentGuard::Change>& noted()
 {
@@ -41,8 +40,7 @@ int EnvironmentGuard::runningThreads()
     if (tasks == nullptr)
         return 0;
     int count = 0;
-    while (const dirent* entry = readdir(tasks))
-    {
+    while (const dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] != '.')
             ++count;
     }

@@ -8,13 +8,12 @@
 /// the C library. Such a change can crash the
 /// other threads: the C library reads the environment without a lock, and adding a variable may move the array a
 /// reader is walking. SDL's audio thread reads the environment as it starts.
-namespace EnvironmentGuard
-{
+namespace EnvironmentGuard {
 struct Change
 {
     std::string call; ///< "setenv", "unsetenv" or "putenv"
     std::string name;
-    int threads;      ///< threads of the process at the call
+    int threads; ///< threads of the process at the call
 };
 
 /// Threads of this process now.

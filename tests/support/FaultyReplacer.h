@@ -12,7 +12,12 @@
 class FaultyReplacer : public FileReplacer
 {
 public:
-    enum class Fault { none, readOnlyFolder, fullDisk };
+    enum class Fault
+    {
+        none,
+        readOnlyFolder,
+        fullDisk
+    };
 
     explicit FaultyReplacer(Fault fault) : fault(fault) {}
 

@@ -19,10 +19,10 @@ namespace {
 constexpr const char* fontFile = "Cornerstone Regular.ttf";
 
 const char* const requiredData[] = {
-    "Cornerstone Regular.ttf",      "images/CVBanner.png",          "images/cv1.png",
-    "images/level1background.png",  "images/level2background.png",  "images/level3background.png",
-    "images/level4background.png",  "resources/startup.wav",        "resources/ZoomIn.wav",
-    "resources/Instructions.txt",   "resources/WinGame.txt",        "resources/LoseGame.txt",
+    "Cornerstone Regular.ttf",     "images/CVBanner.png",         "images/cv1.png",
+    "images/level1background.png", "images/level2background.png", "images/level3background.png",
+    "images/level4background.png", "resources/startup.wav",       "resources/ZoomIn.wav",
+    "resources/Instructions.txt",  "resources/WinGame.txt",       "resources/LoseGame.txt",
 };
 
 /// Links every file of from into a new real folder to, copying the text files instead.
@@ -101,13 +101,13 @@ void writeDistinctPicture(const std::string& name, int width, int height, int va
 {
     std::error_code ignored;
     fs::remove(name, ignored);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     ASSERT_NE(surface, nullptr);
     auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels[y * (surface->pitch / 4) + x] = 0xFF000000u | static_cast<std::uint32_t>(distinctColour(x, y, variant));
+            pixels[y * (surface->pitch / 4) + x] =
+                0xFF000000u | static_cast<std::uint32_t>(distinctColour(x, y, variant));
         }
     }
     EXPECT_EQ(IMG_SavePNG(surface, name.c_str()), 0);

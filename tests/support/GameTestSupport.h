@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/screens/HighScoresState.h"
 #include "game/ParvoxEngine.h"
+#include "game/screens/HighScoresState.h"
 
 // Whatever touches ParvoxEngine itself is defined in this header: the test programs link the game library before
 // the shared test library, so the game's symbols must be needed by the tests' own objects.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/ParvoxEngine.h"
 #include "game/screens/ControlsState.h"
 #include "game/screens/HighScoresState.h"
 #include "game/screens/InstructionsState.h"
 #include "game/screens/LoseGameState.h"
-#include "game/ParvoxEngine.h"
 #include "game/screens/PausedState.h"
 #include "game/screens/StartupState.h"
 #include "game/screens/WinGameState.h"
@@ -23,12 +23,12 @@ inline const char* screenName(const ParvoxEngine& game, const EngineState* scree
         const char* name;
     };
     const Screen screens[] = {
-        {game.startupState(), "start-up menu"},   {game.instructionsState(), "instructions"},
-        {game.controlsState(), "controls"},       {game.levelInstructionsState(), "level introduction"},
-        {game.runningState(), "level play"},      {game.zoomInFirstState(), "first zoom-in"},
-        {game.zoomInState(), "zoom-in"},          {game.zoomOutState(), "zoom-out"},
-        {game.pausedState(), "pause screen"},     {game.highScoresState(), "high-score screen"},
-        {game.winGameState(), "win screen"},      {game.loseGameState(), "lose screen"},
+        {game.startupState(), "start-up menu"}, {game.instructionsState(), "instructions"},
+        {game.controlsState(), "controls"},     {game.levelInstructionsState(), "level introduction"},
+        {game.runningState(), "level play"},    {game.zoomInFirstState(), "first zoom-in"},
+        {game.zoomInState(), "zoom-in"},        {game.zoomOutState(), "zoom-out"},
+        {game.pausedState(), "pause screen"},   {game.highScoresState(), "high-score screen"},
+        {game.winGameState(), "win screen"},    {game.loseGameState(), "lose screen"},
     };
     for (const Screen& entry : screens) {
         if (entry.state == screen) {

@@ -6,8 +6,7 @@
 
 #include "support/EnvironmentGuard.h"
 
-namespace
-{
+namespace {
 class NoEnvironmentChangeWhileThreadsRun : public ::testing::Environment
 {
 public:

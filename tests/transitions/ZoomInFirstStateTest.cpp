@@ -1,6 +1,6 @@
-#include "gameplay/LevelInstructionsState.h"
 #include "transitions/ZoomInFirstState.h"
 #include "ZoomTestSupport.h"
+#include "gameplay/LevelInstructionsState.h"
 
 namespace {
 
@@ -43,7 +43,11 @@ TEST_F(ZoomInFirstStateTest, StepsFollowElapsedGameTimeAndCatchUp)
     pressKey(keyEnter); // the menu stops its tune and starts a new game
     ZoomInFirstState* zoom = engine->zoomInFirstState();
     iterateAt(startTick);
-    const struct { int elapsed; int steps; } cases[] = {{40, 0}, {50, 1}, {160, 3}, {999, 19}};
+    const struct
+    {
+        int elapsed;
+        int steps;
+    } cases[] = {{40, 0}, {50, 1}, {160, 3}, {999, 19}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.elapsed);
         iterateAt(startTick + c.elapsed);

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "ZoomTestSupport.h"
 #include "game/screens/WinGameState.h"
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
-#include "ZoomTestSupport.h"
 
 namespace {
 

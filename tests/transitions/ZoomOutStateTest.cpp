@@ -1,6 +1,6 @@
-#include "gameplay/LevelInstructionsState.h"
 #include "transitions/ZoomOutState.h"
 #include "ZoomTestSupport.h"
+#include "gameplay/LevelInstructionsState.h"
 
 namespace {
 

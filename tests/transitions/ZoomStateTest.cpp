@@ -1,7 +1,7 @@
+#include "ZoomTestSupport.h"
 #include "transitions/ZoomInFirstState.h"
 #include "transitions/ZoomInState.h"
 #include "transitions/ZoomOutState.h"
-#include "ZoomTestSupport.h"
 
 namespace {
 
@@ -84,15 +84,18 @@ TEST_F(ZoomStateTest, EveryUpdateFromTheFirstAsksForAFrame)
         const char* label;
         ZoomState* (*start)(ClockedParvoxEngine&);
     } zooms[] = {
-        {"first zoom-in", [](ClockedParvoxEngine& game) -> ZoomState* {
+        {"first zoom-in",
+         [](ClockedParvoxEngine& game) -> ZoomState* {
              game.goToZoomInFirst();
              return game.zoomInFirstState();
          }},
-        {"zoom-in", [](ClockedParvoxEngine& game) -> ZoomState* {
+        {"zoom-in",
+         [](ClockedParvoxEngine& game) -> ZoomState* {
              game.goToZoomIn(0);
              return game.zoomInState();
          }},
-        {"zoom-out", [](ClockedParvoxEngine& game) -> ZoomState* {
+        {"zoom-out",
+         [](ClockedParvoxEngine& game) -> ZoomState* {
              game.goToZoomOut(1);
              return game.zoomOutState();
          }},

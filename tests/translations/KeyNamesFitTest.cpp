@@ -10,8 +10,8 @@
 #include "display/GlowingTextObject.h"
 #include "engine/FontCache.h"
 #include "game/screens/ControlsState.h"
-#include "game/text/LanguageChoice.h"
 #include "game/screens/OptionsState.h"
+#include "game/text/LanguageChoice.h"
 #include "game/text/TextLayout.h"
 #include "support/GameTestSupport.h"
 
@@ -20,12 +20,13 @@ namespace {
 // Every key with a name of more than one letter that a player could bind.
 std::vector<int> wordyKeys()
 {
-    std::vector<int> keys = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE,  SDLK_TAB,     SDLK_BACKSPACE, SDLK_DELETE,
-                             SDLK_LEFT,   SDLK_RIGHT,  SDLK_UP,     SDLK_DOWN,    SDLK_LCTRL,     SDLK_RCTRL,
-                             SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LALT,   SDLK_RALT,    SDLK_LGUI,      SDLK_RGUI,
-                             SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_HOME, SDLK_END,     SDLK_INSERT,    SDLK_CAPSLOCK,
-                             SDLK_NUMLOCKCLEAR, SDLK_SCROLLLOCK, SDLK_PRINTSCREEN, SDLK_PAUSE, SDLK_APPLICATION,
-                             SDLK_KP_ENTER, SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_KP_PERIOD, SDLK_KP_0, SDLK_KP_1};
+    std::vector<int> keys = {SDLK_RETURN,     SDLK_ESCAPE,      SDLK_SPACE,     SDLK_TAB,         SDLK_BACKSPACE,
+                             SDLK_DELETE,     SDLK_LEFT,        SDLK_RIGHT,     SDLK_UP,          SDLK_DOWN,
+                             SDLK_LCTRL,      SDLK_RCTRL,       SDLK_LSHIFT,    SDLK_RSHIFT,      SDLK_LALT,
+                             SDLK_RALT,       SDLK_LGUI,        SDLK_RGUI,      SDLK_PAGEUP,      SDLK_PAGEDOWN,
+                             SDLK_HOME,       SDLK_END,         SDLK_INSERT,    SDLK_CAPSLOCK,    SDLK_NUMLOCKCLEAR,
+                             SDLK_SCROLLLOCK, SDLK_PRINTSCREEN, SDLK_PAUSE,     SDLK_APPLICATION, SDLK_KP_ENTER,
+                             SDLK_KP_PLUS,    SDLK_KP_MINUS,    SDLK_KP_PERIOD, SDLK_KP_0,        SDLK_KP_1};
     for (int f = SDLK_F1; f <= SDLK_F12; ++f) {
         keys.push_back(f);
     }

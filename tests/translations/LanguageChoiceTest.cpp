@@ -35,19 +35,18 @@ class WantedLanguages : public ::testing::TestWithParam<WantedCase>
 // LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order in each environment.
 INSTANTIATE_TEST_SUITE_P(
     Choices, WantedLanguages,
-    ::testing::Values(
-        WantedCase{"NothingSetIsEnglish", "", {"", "", "", ""}, ""},
-        WantedCase{"LangAlone", "", {"", "", "", "fr_FR.UTF-8"}, "fr_FR.UTF-8"},
-        WantedCase{"LcAllBeatsLang", "", {"", "de_DE.UTF-8", "", "fr_FR.UTF-8"}, "de_DE.UTF-8"},
-        WantedCase{"LcMessagesBeatsLang", "", {"", "", "es_ES.UTF-8", "fr_FR.UTF-8"}, "es_ES.UTF-8"},
-        WantedCase{"LanguageListBeatsTheLocale", "", {"de:fr", "", "", "fr_FR.UTF-8"}, "de:fr"},
-        WantedCase{"TheCLocaleIsEnglishWhateverLanguageSays", "", {"fr", "C", "", "de_DE.UTF-8"}, ""},
-        WantedCase{"PosixIsEnglishToo", "", {"fr", "", "", "POSIX"}, ""},
-        WantedCase{"CUtf8IsEnglishToo", "", {"fr", "", "", "C.UTF-8"}, ""},
-        WantedCase{"LanguageWithoutALocaleIsIgnored", "", {"fr", "", "", ""}, ""},
-        WantedCase{"TheSettingBeatsEverything", "es", {"de", "fr_FR.UTF-8", "", ""}, "es"},
-        WantedCase{"TheSettingCountsUnderTheCLocale", "de", {"", "C", "", ""}, "de"},
-        WantedCase{"EnglishChosenOnAFrenchDesktop", "en", {"", "", "", "fr_FR.UTF-8"}, "en"}),
+    ::testing::Values(WantedCase{"NothingSetIsEnglish", "", {"", "", "", ""}, ""},
+                      WantedCase{"LangAlone", "", {"", "", "", "fr_FR.UTF-8"}, "fr_FR.UTF-8"},
+                      WantedCase{"LcAllBeatsLang", "", {"", "de_DE.UTF-8", "", "fr_FR.UTF-8"}, "de_DE.UTF-8"},
+                      WantedCase{"LcMessagesBeatsLang", "", {"", "", "es_ES.UTF-8", "fr_FR.UTF-8"}, "es_ES.UTF-8"},
+                      WantedCase{"LanguageListBeatsTheLocale", "", {"de:fr", "", "", "fr_FR.UTF-8"}, "de:fr"},
+                      WantedCase{"TheCLocaleIsEnglishWhateverLanguageSays", "", {"fr", "C", "", "de_DE.UTF-8"}, ""},
+                      WantedCase{"PosixIsEnglishToo", "", {"fr", "", "", "POSIX"}, ""},
+                      WantedCase{"CUtf8IsEnglishToo", "", {"fr", "", "", "C.UTF-8"}, ""},
+                      WantedCase{"LanguageWithoutALocaleIsIgnored", "", {"fr", "", "", ""}, ""},
+                      WantedCase{"TheSettingBeatsEverything", "es", {"de", "fr_FR.UTF-8", "", ""}, "es"},
+                      WantedCase{"TheSettingCountsUnderTheCLocale", "de", {"", "C", "", ""}, "de"},
+                      WantedCase{"EnglishChosenOnAFrenchDesktop", "en", {"", "", "", "fr_FR.UTF-8"}, "en"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(WantedLanguages, FollowGettextsOrderWithTheSettingFirst)
@@ -66,9 +65,10 @@ TEST(SteppedLanguage, GoesRoundTheDesktopsAndEachLanguageTheGameSpeaks)
         const char* stepped;
     };
     const Case cases[] = {
-        {"", 1, "en"},  {"en", 1, "fr"}, {"fr", 1, "de"}, {"de", 1, "es"}, {"es", 1, ""},
-        {"", -1, "es"}, {"fr", -1, "en"}, {"en", -1, ""}, {"fr", -2, ""}, {"de", 5, "de"},
-        {"pt", 1, "en"}, // a language the game does not speak counts as the desktop's
+        {"", 1, "en"},    {"en", 1, "fr"}, {"fr", 1, "de"}, {"de", 1, "es"}, {"es", 1, ""},   {"", -1, "es"},
+        {"fr", -1, "en"}, {"en", -1, ""},  {"fr", -2, ""},  {"de", 5, "de"}, {"pt", 1, "en"}, // a language the game
+                                                                                              // does not speak counts
+                                                                                              // as the desktop's
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageChoice::steppedLanguage(c.code, c.by), c.stepped) << c.code << " by " << c.by;

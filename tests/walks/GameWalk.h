@@ -23,9 +23,9 @@ public:
     /// How the player leans.
     enum class Style
     {
-        wander,  ///< everything on every screen, in no hurry
-        finish,  ///< on through the levels with N and Enter, to the win screen and the score table
-        lose,    ///< plays a little, then gives up with Q
+        wander, ///< everything on every screen, in no hurry
+        finish, ///< on through the levels with N and Enter, to the win screen and the score table
+        lose,   ///< plays a little, then gives up with Q
     };
 
     GameWalk(OracleEngine& engine, unsigned seed, Style style);

@@ -42,18 +42,12 @@ std::string screenName(const ParvoxEngine& engine)
 {
     const EngineState* current = engine.currentState();
     const std::pair<const EngineState*, const char*> names[] = {
-        {engine.startupState(), "menu"},
-        {engine.instructionsState(), "instructions"},
-        {engine.controlsState(), "controls"},
-        {engine.levelInstructionsState(), "level introduction"},
-        {engine.runningState(), "level play"},
-        {engine.zoomInFirstState(), "first zoom"},
-        {engine.zoomInState(), "zoom in"},
-        {engine.zoomOutState(), "zoom out"},
-        {engine.pausedState(), "pause"},
-        {engine.highScoresState(), "high scores"},
-        {engine.winGameState(), "win"},
-        {engine.loseGameState(), "lose"},
+        {engine.startupState(), "menu"},       {engine.instructionsState(), "instructions"},
+        {engine.controlsState(), "controls"},  {engine.levelInstructionsState(), "level introduction"},
+        {engine.runningState(), "level play"}, {engine.zoomInFirstState(), "first zoom"},
+        {engine.zoomInState(), "zoom in"},     {engine.zoomOutState(), "zoom out"},
+        {engine.pausedState(), "pause"},       {engine.highScoresState(), "high scores"},
+        {engine.winGameState(), "win"},        {engine.loseGameState(), "lose"},
         {engine.optionsState(), "options"},
     };
     for (const auto& [state, name] : names) {
@@ -178,8 +172,7 @@ std::uint32_t windowColour(const SDL_Surface& window, int x, int y)
 {
     const auto* row = static_cast<const std::uint8_t*>(window.pixels) + static_cast<std::size_t>(y) * window.pitch;
     std::uint32_t pixel = 0;
-    std::memcpy(&pixel, row + static_cast<std::size_t>(x) * window.format->BytesPerPixel,
-                window.format->BytesPerPixel);
+    std::memcpy(&pixel, row + static_cast<std::size_t>(x) * window.format->BytesPerPixel, window.format->BytesPerPixel);
     Uint8 r = 0, g = 0, b = 0;
     SDL_GetRGB(pixel, window.format, &r, &g, &b);
     return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
@@ -202,8 +195,8 @@ bool OracleEngine::compareWithWindow(const SDL_Surface& window)
 {
     const SDL_Surface* front = foregroundSurface()->getSDLSurface();
     const SDL_PixelFormat* format = window.format;
-    const bool plain = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
-                       format->Bmask == 0xFF;
+    const bool plain =
+        format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 && format->Bmask == 0xFF;
     PictureFault fault;
     for (int y = 0; y < front->h; ++y) {
         const auto* drawn = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(front->pixels) +

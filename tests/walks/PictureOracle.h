@@ -13,12 +13,12 @@
 /// How a presented picture differed from a whole redraw of the same moment.
 struct PictureFault
 {
-    std::string where;      ///< what the game was doing, as the walk describes it
-    int firstX = 0;         ///< the first differing pixel, row by row
+    std::string where; ///< what the game was doing, as the walk describes it
+    int firstX = 0;    ///< the first differing pixel, row by row
     int firstY = 0;
-    int shownColour = 0;    ///< 0xRRGGBB the window showed there
-    int wholeColour = 0;    ///< 0xRRGGBB a whole redraw gives there
-    long differing = 0;     ///< how many pixels differ in all
+    int shownColour = 0;                          ///< 0xRRGGBB the window showed there
+    int wholeColour = 0;                          ///< 0xRRGGBB a whole redraw gives there
+    long differing = 0;                           ///< how many pixels differ in all
     int left = 0, top = 0, right = 0, bottom = 0; ///< the rectangle around them, inclusive
 
     std::string describe() const;

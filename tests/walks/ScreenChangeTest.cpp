@@ -99,76 +99,199 @@ protected:
 struct ChangeCase
 {
     const char* name;
-    std::string save;        ///< the saved game in the folder; none when empty
+    std::string save; ///< the saved game in the folder; none when empty
     double refreshRate;
     std::function<void(ScreenChangeTest&)> moves;
-    const char* endsOn;      ///< the screen the moves end on
+    const char* endsOn; ///< the screen the moves end on
 };
 
 const std::vector<ChangeCase>& changeCases()
 {
     static const std::vector<ChangeCase> cases = {
         {"MenuToInstructionsAndBack", "", 60,
-         [](ScreenChangeTest& t) { t.play(200); t.tap(SDLK_i); t.play(400); t.tap(SDLK_RETURN);
-                                   t.play(200); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.tap(SDLK_i);
+             t.play(400);
+             t.tap(SDLK_RETURN);
+             t.play(200);
+         },
+         "menu"},
         {"MenuToControlsAndBack", "", 100,
-         [](ScreenChangeTest& t) { t.play(200); t.tap(SDLK_c); t.play(400); t.tap(SDLK_RETURN);
-                                   t.play(200); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.tap(SDLK_c);
+             t.play(400);
+             t.tap(SDLK_RETURN);
+             t.play(200);
+         },
+         "menu"},
         {"MenuToHighScoresAndBack", "", 144,
-         [](ScreenChangeTest& t) { t.play(200); t.tap(SDLK_h); t.play(400); t.tap(SDLK_RETURN);
-                                   t.play(200); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.tap(SDLK_h);
+             t.play(400);
+             t.tap(SDLK_RETURN);
+             t.play(200);
+         },
+         "menu"},
         {"MenuToOptionsAndBack", "", 60,
-         [](ScreenChangeTest& t) { t.play(200); t.tap(SDLK_o); t.play(300); t.tap(SDLK_DOWN);
-                                   t.tap(SDLK_ESCAPE); t.play(200); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.tap(SDLK_o);
+             t.play(300);
+             t.tap(SDLK_DOWN);
+             t.tap(SDLK_ESCAPE);
+             t.play(200);
+         },
+         "menu"},
         {"NewGameThroughTheFirstZoomToPlay", "", 144,
-         [](ScreenChangeTest& t) { t.play(200); t.startFirstLevel(); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.startFirstLevel();
+         },
+         "level play"},
         {"LoadFromTheMenu", levelTwoSave, 60,
-         [](ScreenChangeTest& t) { t.play(300); t.tap(SDLK_l); t.play(500); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.play(300);
+             t.tap(SDLK_l);
+             t.play(500);
+         },
+         "level play"},
         {"LoadFromTheMenuAtOneHundredHertz", levelOneSave, 100,
-         [](ScreenChangeTest& t) { t.play(137); t.tap(SDLK_l); t.play(500); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.play(137);
+             t.tap(SDLK_l);
+             t.play(500);
+         },
+         "level play"},
         {"DamagedSaveRefusedOnTheMenu", damagedSave, 60,
-         [](ScreenChangeTest& t) { t.play(200); t.tap(SDLK_l); t.play(300); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.tap(SDLK_l);
+             t.play(300);
+         },
+         "menu"},
         {"LoadOfLevelTwoDuringLevelOne", levelTwoSave, 60,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(3000); t.tap(SDLK_l);
-                                   t.play(500); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(3000);
+             t.tap(SDLK_l);
+             t.play(500);
+         },
+         "level play"},
         {"LoadOfLevelOneDuringLevelTwo", levelOneSave, 144,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.nextLevel(); t.play(3000);
-                                   t.tap(SDLK_l); t.play(500); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.nextLevel();
+             t.play(3000);
+             t.tap(SDLK_l);
+             t.play(500);
+         },
+         "level play"},
         {"DamagedSaveRefusedDuringPlay", damagedSave, 100,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(500); t.tap(SDLK_l);
-                                   t.play(500); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(500);
+             t.tap(SDLK_l);
+             t.play(500);
+         },
+         "level play"},
         {"SaveDuringPlay", "", 60,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.tap(SDLK_s); t.play(800); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.tap(SDLK_s);
+             t.play(800);
+         },
+         "level play"},
         {"PauseAndResume", "", 100,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(400); t.tap(SDLK_p); t.play(300);
-                                   t.tap(SDLK_p); t.play(300); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(400);
+             t.tap(SDLK_p);
+             t.play(300);
+             t.tap(SDLK_p);
+             t.play(300);
+         },
+         "level play"},
         {"OptionsOverThePauseAndBack", "", 60,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.tap(SDLK_m); t.play(200);
-                                   t.tap(SDLK_p); t.tap(SDLK_o); t.play(300); t.tap(SDLK_DOWN);
-                                   t.tap(SDLK_ESCAPE); t.play(200); t.tap(SDLK_p);
-                                   t.play(300); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.tap(SDLK_m);
+             t.play(200);
+             t.tap(SDLK_p);
+             t.tap(SDLK_o);
+             t.play(300);
+             t.tap(SDLK_DOWN);
+             t.tap(SDLK_ESCAPE);
+             t.play(200);
+             t.tap(SDLK_p);
+             t.play(300);
+         },
+         "level play"},
         {"FocusLostPausesPlay", "", 144,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(300);
-                                   t.window(SDL_WINDOWEVENT_FOCUS_LOST); t.play(300); }, "pause"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(300);
+             t.window(SDL_WINDOWEVENT_FOCUS_LOST);
+             t.play(300);
+         },
+         "pause"},
         {"ResizeAndFullscreenWhileTheLogosWait", "", 60,
-         [](ScreenChangeTest& t) { t.play(205); t.window(SDL_WINDOWEVENT_SIZE_CHANGED); t.play(100);
-                                   t.tap(SDLK_F11); t.play(100); t.tap(SDLK_F11);
-                                   t.play(100); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.play(205);
+             t.window(SDL_WINDOWEVENT_SIZE_CHANGED);
+             t.play(100);
+             t.tap(SDLK_F11);
+             t.play(100);
+             t.tap(SDLK_F11);
+             t.play(100);
+         },
+         "menu"},
         {"ResizeDuringPlay", "", 100,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(300);
-                                   t.window(SDL_WINDOWEVENT_SIZE_CHANGED); t.play(300);
-                                   t.window(SDL_WINDOWEVENT_EXPOSED); t.play(300); }, "level play"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(300);
+             t.window(SDL_WINDOWEVENT_SIZE_CHANGED);
+             t.play(300);
+             t.window(SDL_WINDOWEVENT_EXPOSED);
+             t.play(300);
+         },
+         "level play"},
         {"EveryZoomToTheWin", "", 60,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.nextLevel(); t.nextLevel();
-                                   t.nextLevel(); t.tap(SDLK_n); t.play(1500); }, "win"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.nextLevel();
+             t.nextLevel();
+             t.nextLevel();
+             t.tap(SDLK_n);
+             t.play(1500);
+         },
+         "win"},
         {"WinToHighScoresToMenu", "", 144,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.nextLevel(); t.nextLevel();
-                                   t.nextLevel(); t.tap(SDLK_n); t.play(1500);
-                                   t.tap(SDLK_RETURN); t.play(300); t.tap(SDLK_RETURN);
-                                   t.play(300); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.nextLevel();
+             t.nextLevel();
+             t.nextLevel();
+             t.tap(SDLK_n);
+             t.play(1500);
+             t.tap(SDLK_RETURN);
+             t.play(300);
+             t.tap(SDLK_RETURN);
+             t.play(300);
+         },
+         "menu"},
         {"GiveUpToLoseToMenu", "", 100,
-         [](ScreenChangeTest& t) { t.startFirstLevel(); t.play(300); t.tap(SDLK_q); t.play(600);
-                                   t.tap(SDLK_RETURN); t.play(300); }, "menu"},
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(300);
+             t.tap(SDLK_q);
+             t.play(600);
+             t.tap(SDLK_RETURN);
+             t.play(300);
+         },
+         "menu"},
     };
     return cases;
 }

@@ -118,8 +118,8 @@ TEST(ActionBindingsTest, NoSequenceOfBindsLeavesAnActionWithoutAKeyOrAKeyTwice)
                     int{SDLK_LCTRL}, int{SDLK_KP_ENTER}}) {
         keys.push_back(key);
     }
-    const int buttons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-                           SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK,
+    const int buttons[] = {SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,     SDL_CONTROLLER_BUTTON_X,
+                           SDL_CONTROLLER_BUTTON_Y,           SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK,
                            SDL_CONTROLLER_BUTTON_LEFTSHOULDER};
     ActionBindings bindings;
     for (int step = 0; step < 5000; ++step) {
@@ -150,10 +150,10 @@ TEST(ActionBindingsTest, ControllerButtonsSwapAmongThePlayActionsOnly)
 TEST(ActionBindingsTest, EveryBindableKeyAndButtonReadsBackFromItsName)
 {
     int named = 0;
-    const SDL_Keycode slotKeys[] = {SDLK_UP,     SDLK_DOWN,   SDLK_LEFT,     SDLK_RIGHT,    SDLK_F1,
-                                    SDLK_F12,    SDLK_PRINTSCREEN, SDLK_PAUSE, SDLK_INSERT, SDLK_HOME,
-                                    SDLK_PAGEUP, SDLK_END,    SDLK_PAGEDOWN, SDLK_CAPSLOCK, SDLK_KP_DIVIDE,
-                                    SDLK_KP_PLUS, SDLK_KP_ENTER, SDLK_LCTRL, SDLK_RSHIFT,  SDLK_RALT};
+    const SDL_Keycode slotKeys[] = {SDLK_UP,      SDLK_DOWN,        SDLK_LEFT,     SDLK_RIGHT,    SDLK_F1,
+                                    SDLK_F12,     SDLK_PRINTSCREEN, SDLK_PAUSE,    SDLK_INSERT,   SDLK_HOME,
+                                    SDLK_PAGEUP,  SDLK_END,         SDLK_PAGEDOWN, SDLK_CAPSLOCK, SDLK_KP_DIVIDE,
+                                    SDLK_KP_PLUS, SDLK_KP_ENTER,    SDLK_LCTRL,    SDLK_RSHIFT,   SDLK_RALT};
     for (const int slotKey : slotKeys) {
         SCOPED_TRACE(slotKey);
         ASSERT_TRUE(ActionBindings::isBindableKey(slotKey));

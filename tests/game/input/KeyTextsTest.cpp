@@ -10,10 +10,14 @@
 
 namespace {
 
-const std::vector<std::string> instructions = {
-    "ON THE MENU", "ENTER - start a new game", "I - instructions     C - controls",
-    "LEFT and RIGHT ARROWS - turn the ship", "SPACE - fire a missile", "M - lay a mine", "Good luck, pilot!",
-    "Press ENTER to return to the menu"};
+const std::vector<std::string> instructions = {"ON THE MENU",
+                                               "ENTER - start a new game",
+                                               "I - instructions     C - controls",
+                                               "LEFT and RIGHT ARROWS - turn the ship",
+                                               "SPACE - fire a missile",
+                                               "M - lay a mine",
+                                               "Good luck, pilot!",
+                                               "Press ENTER to return to the menu"};
 
 TEST(KeyTextsTest, WithTheDefaultKeysTheInstructionsAreAsWritten)
 {

@@ -1,5 +1,5 @@
-#include "display/ImageManager.h"
 #include "game/screens/ControlsState.h"
+#include "display/ImageManager.h"
 #include "game/screens/StartupState.h"
 #include "support/GameTestSupport.h"
 

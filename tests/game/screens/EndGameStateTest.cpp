@@ -25,7 +25,6 @@ void PrintTo(const EndScreenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class EndGameStateTest : public GameTest, public ::testing::WithParamInterface<EndScreenCase>
 {
 protected:

@@ -53,7 +53,6 @@ void PrintTo(const EntryRowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-
 class HighScoresEntryRowTest : public HighScoresStateTest, public ::testing::WithParamInterface<EntryRowCase>
 {
 };
@@ -80,8 +79,7 @@ TEST_P(HighScoresEntryRowTest, OffersTheRowWhereTheScoreWillGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, HighScoresEntryRowTest,
-    ::testing::Values(EntryRowCase{"ZeroScoreEmptyTable", "", 0, 0},
-                      EntryRowCase{"FirstScoreEmptyTable", "", 100, 250},
+    ::testing::Values(EntryRowCase{"ZeroScoreEmptyTable", "", 0, 0}, EntryRowCase{"FirstScoreEmptyTable", "", 100, 250},
                       EntryRowCase{"BelowAnEqualScore", "AAA 900\nBBB 500\nCCC 100\n", 500, 350},
                       EntryRowCase{"AfterAShortTable", "AAA 900\nBBB 800\nCCC 700\n", 100, 400},
                       EntryRowCase{"LastRowOfAFullTable", "A 900\nB 800\nC 700\nD 600\nE 500\n", 550, 450},

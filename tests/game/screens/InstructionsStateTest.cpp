@@ -47,7 +47,11 @@ TEST_F(InstructionsStateTest, LinesStartBelowTheBottomEdgeUnderTheBanner)
 
 TEST_F(InstructionsStateTest, OnlyLineStopsAtSixHundredAndTopLinesGoOn)
 {
-    const struct { const char* text; int lastLineIndex; } cases[] = {{"Only line\n", 0}, {"One\nTwo\n", 1}};
+    const struct
+    {
+        const char* text;
+        int lastLineIndex;
+    } cases[] = {{"Only line\n", 0}, {"One\nTwo\n", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         writeFile("resources/Instructions.txt", c.text);

@@ -26,14 +26,14 @@ enum MenuRow
 struct RebindCase
 {
     const char* name;
-    const char* settings;     ///< the settings file the player left
-    int row;                  ///< the menu row whose key moved
-    const char* rowShows;     ///< what its key column shows now
-    int laidOutX;             ///< where the row's own key was laid out
-    const char* laidOutText;  ///< and what it said
+    const char* settings;    ///< the settings file the player left
+    int row;                 ///< the menu row whose key moved
+    const char* rowShows;    ///< what its key column shows now
+    int laidOutX;            ///< where the row's own key was laid out
+    const char* laidOutText; ///< and what it said
     SDL_Keycode newKey;
-    SDL_Keycode oldKey;       ///< the key the row named before, now bound to nothing; 0 when it went elsewhere
-    const char* opens;        ///< the screen the new key opens; empty when it ends the game
+    SDL_Keycode oldKey; ///< the key the row named before, now bound to nothing; 0 when it went elsewhere
+    const char* opens;  ///< the screen the new key opens; empty when it ends the game
 };
 
 void PrintTo(const RebindCase& c, std::ostream* out)
@@ -92,14 +92,13 @@ TEST_P(MenuKeysTest, TheRowShowsTheKeyThatWorksNow)
 
 INSTANTIATE_TEST_SUITE_P(
     Rebound, MenuKeysTest,
-    ::testing::Values(
-        RebindCase{"InstructionsOnJ", "key_instructions = J\n", instructionsRow, "J", 430, "I", SDLK_j, SDLK_i,
-                   "instructions"},
-        RebindCase{"HighScoresOnF5OrK", "key_high_scores = F5, K\n", highScoresRow, "F5 or K", 415, "H", SDLK_k,
-                   SDLK_h, "high scores"},
-        // Enter and Esc swap: the start row names Esc and the exit row Enter, which now quits.
-        RebindCase{"QuitOnEnter", "key_enter = Esc\nkey_quit = Enter\n", exitRow, "ENTER", 365, "ESC", SDLK_RETURN, 0,
-                   ""}),
+    ::testing::Values(RebindCase{"InstructionsOnJ", "key_instructions = J\n", instructionsRow, "J", 430, "I", SDLK_j,
+                                 SDLK_i, "instructions"},
+                      RebindCase{"HighScoresOnF5OrK", "key_high_scores = F5, K\n", highScoresRow, "F5 or K", 415, "H",
+                                 SDLK_k, SDLK_h, "high scores"},
+                      // Enter and Esc swap: the start row names Esc and the exit row Enter, which now quits.
+                      RebindCase{"QuitOnEnter", "key_enter = Esc\nkey_quit = Enter\n", exitRow, "ENTER", 365, "ESC",
+                                 SDLK_RETURN, 0, ""}),
     [](const ::testing::TestParamInfo<RebindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuKeysTest, WithEnterAndEscSwappedTheStartRowNamesEsc)

@@ -56,9 +56,8 @@ TEST_F(OptionsStateTest, OOnTheMenuShowsTheOptionsAndEscOrBackspaceReturns)
         // Grey headings above the columns tell the two keys and the two buttons apart.
         for (int column = 0; column < OptionsState::columnCount; ++column) {
             const int left = OptionsState::columnX(column);
-            EXPECT_GT(countColour(true, 0x909090, left, firstRow - 30, left + OptionsState::columnRoom(column),
-                                  firstRow),
-                      20)
+            EXPECT_GT(
+                countColour(true, 0x909090, left, firstRow - 30, left + OptionsState::columnRoom(column), firstRow), 20)
                 << "the heading of column " << column;
         }
         pressKey(back);
@@ -384,10 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"Nothing", {}, true, LaunchOptions::Display::asSettings, "settings.txt"},
         CommandLine{"Fullscreen", {"--fullscreen"}, true, LaunchOptions::Display::fullscreen, "settings.txt"},
         CommandLine{"Windowed", {"--windowed"}, true, LaunchOptions::Display::windowed, "settings.txt"},
-        CommandLine{"TheLastWins", {"--windowed", "--fullscreen"}, true, LaunchOptions::Display::fullscreen,
-                    "settings.txt"},
-        CommandLine{"SettingsFile", {"--settings", "/tmp/s.txt"}, true, LaunchOptions::Display::asSettings,
-                    "/tmp/s.txt"},
+        CommandLine{
+            "TheLastWins", {"--windowed", "--fullscreen"}, true, LaunchOptions::Display::fullscreen, "settings.txt"},
+        CommandLine{
+            "SettingsFile", {"--settings", "/tmp/s.txt"}, true, LaunchOptions::Display::asSettings, "/tmp/s.txt"},
         CommandLine{"SettingsWithoutFile", {"--settings"}, false, LaunchOptions::Display::asSettings, ""},
         CommandLine{"Unknown", {"--fast"}, false, LaunchOptions::Display::asSettings, ""}),
     [](const ::testing::TestParamInfo<CommandLine>& info) { return info.param.name; });

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/GameTestSupport.h"
 #include "display/ImageManager.h"
 #include "game/screens/StartupState.h"
+#include "support/GameTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include "support/GameTestSupport.h"
 #include "display/GlowingTextObject.h"
 #include "display/ImageManager.h"
 #include "game/screens/ControlsState.h"
@@ -12,6 +11,7 @@
 #include "game/screens/InstructionsState.h"
 #include "game/screens/StartupState.h"
 #include "gameplay/RunningState.h"
+#include "support/GameTestSupport.h"
 #include "transitions/ZoomInFirstState.h"
 
 namespace {
@@ -67,7 +67,6 @@ void PrintTo(const MenuKeyCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
 
 class StartupMenuKeyTest : public GameTest, public ::testing::WithParamInterface<MenuKeyCase>
 {
@@ -128,10 +127,9 @@ TEST_P(StartupLoadKeyTest, WithoutSavedGameKeepsTheMenuAndRestartsTheTune)
     EXPECT_TRUE(tune.isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StartupLoadKeyTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "ShiftL" : "L");
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, StartupLoadKeyTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "ShiftL" : "L");
+});
 
 TEST_F(StartupStateTest, LoadWithSavedGameContinuesThatGame)
 {
@@ -212,7 +210,11 @@ TEST_F(StartupStateTest, LogoIsStampedIntoTheBackgroundAtBothPlaces)
     iterateAt(1000); // no time has passed: the logo is drawn unturned
     const ImageRef logo = ImageManager::loadImagebyURL("images/cv1.png", true);
     ASSERT_GT(logo.getWidth(), 20);
-    const struct { int x; int y; } places[] = {{143, 34}, {324, 35}};
+    const struct
+    {
+        int x;
+        int y;
+    } places[] = {{143, 34}, {324, 35}};
     for (const auto& place : places) {
         for (int y = 2; y < logo.getHeight() - 2; y += 7) {
             for (int x = 2; x < logo.getWidth() - 2; x += 7) {

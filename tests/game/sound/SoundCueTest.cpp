@@ -36,7 +36,8 @@ protected:
         loudPath = (temp / (stem + "-loud.wav")).string();
         // One second of a square wave; a tenth of a second of it; one second at a steady level; full scale.
         writeWav(tonePath, sampleRate, [](int i) { return static_cast<std::int16_t>(i % 50 < 25 ? 8000 : -8000); });
-        writeWav(shortPath, sampleRate / 10, [](int i) { return static_cast<std::int16_t>(i % 50 < 25 ? 8000 : -8000); });
+        writeWav(shortPath, sampleRate / 10,
+                 [](int i) { return static_cast<std::int16_t>(i % 50 < 25 ? 8000 : -8000); });
         writeWav(levelPath, sampleRate, [](int) { return static_cast<std::int16_t>(16000); });
         writeWav(loudPath, sampleRate, [](int) { return static_cast<std::int16_t>(32767); });
         mixer = std::make_unique<SoundMixer>();
@@ -222,7 +223,8 @@ TEST_F(SoundCueTest, TheCueHoldsWhatTheMixersConversionMakesOfTheFile)
     const int rates[] = {SoundMixer::frequency, sampleRate};
     for (const int rate : rates) {
         SCOPED_TRACE(rate);
-        writeWav(path, rate / 5, [](int i) { return static_cast<std::int16_t>((i * 97) % 20000 - 10000); }, rate);
+        writeWav(
+            path, rate / 5, [](int i) { return static_cast<std::int16_t>((i * 97) % 20000 - 10000); }, rate);
         SoundCue cue;
         cue.load(*mixer, path.c_str());
         const std::unique_ptr<Mix_Chunk, ChunkDeleter> converted(Mix_LoadWAV(path.c_str()));
