@@ -55,7 +55,10 @@ bool isPrime(std::uint32_t value)
     return true;
 }
 
-std::string bytesAt(std::uint64_t offset) { return "byte " + std::to_string(offset); }
+std::string bytesAt(std::uint64_t offset)
+{
+    return "byte " + std::to_string(offset);
+}
 
 } // namespace
 
@@ -166,9 +169,8 @@ bool MessageCatalogue::checkStrings(std::uint64_t tableAt, const char* what, std
         const std::uint64_t length = word(tableAt + entryBytes * i);
         const std::uint64_t offset = word(tableAt + entryBytes * i + 4);
         if (offset + length >= data.size()) {
-            why = "the " + std::string(what) + " of message " + std::to_string(i + 1) + " (" + bytesAt(offset) +
-                  ", " + std::to_string(length) + " bytes) runs past the end of the file, at " +
-                  bytesAt(data.size());
+            why = "the " + std::string(what) + " of message " + std::to_string(i + 1) + " (" + bytesAt(offset) + ", " +
+                  std::to_string(length) + " bytes) runs past the end of the file, at " + bytesAt(data.size());
             return false;
         }
         if (data[offset + length] != '\0') {

@@ -21,9 +21,9 @@ std::vector<std::uint64_t> triedCounts()
     for (std::uint64_t n = 10000; n <= 10000000000000000000u; n *= 10) {
         counts.push_back(n);
     }
-    for (const std::uint64_t n : {std::uint64_t{0x7fffffff}, std::uint64_t{0xffffffff}, std::uint64_t{0x100000000},
-                                  std::uint64_t{std::numeric_limits<std::int64_t>::max()},
-                                  std::numeric_limits<std::uint64_t>::max()}) {
+    for (const std::uint64_t n :
+         {std::uint64_t{0x7fffffff}, std::uint64_t{0xffffffff}, std::uint64_t{0x100000000},
+          std::uint64_t{std::numeric_limits<std::int64_t>::max()}, std::numeric_limits<std::uint64_t>::max()}) {
         counts.push_back(n);
     }
     return counts;
@@ -93,7 +93,7 @@ private:
         if (depth > deepestNesting) {
             return fail("too deeply nested a rule");
         }
-        const int condition = logicalOr(depth);
+        const int condition = binaryLevel(0, depth);
         if (condition < 0 || !take("?")) {
             return condition;
         }
@@ -107,82 +107,47 @@ private:
         const int otherwise = choice(depth + 1);
         return otherwise < 0 ? -1 : add(Op::choice, 0, condition, then, otherwise);
     }
-    int logicalOr(int depth)
+    struct Operator
     {
-        int left = logicalAnd(depth);
-        while (left >= 0 && take("||")) {
-            left = binary(Op::logicalOr, left, logicalAnd(depth));
-        }
-        return left;
+        const char* token;
+        Op op;
+    };
+    /// The binary operators, loosest first; within a level the longer tokens first, so that "<=" is not read as
+    /// "<".
+    static const std::vector<std::vector<Operator>>& levels()
+    {
+        static const std::vector<std::vector<Operator>> all = {
+            {{"||", Op::logicalOr}},
+            {{"&&", Op::logicalAnd}},
+            {{"==", Op::equal}, {"!=", Op::notEqual}},
+            {{"<=", Op::lessOrEqual}, {">=", Op::greaterOrEqual}, {"<", Op::less}, {">", Op::greater}},
+            {{"+", Op::add}, {"-", Op::subtract}},
+            {{"*", Op::multiply}, {"/", Op::divide}, {"%", Op::remainder}},
+        };
+        return all;
     }
-    int logicalAnd(int depth)
+    const Operator* takeOperator(std::size_t level)
     {
-        int left = equality(depth);
-        while (left >= 0 && take("&&")) {
-            left = binary(Op::logicalAnd, left, equality(depth));
-        }
-        return left;
-    }
-    int equality(int depth)
-    {
-        int left = comparison(depth);
-        while (left >= 0) {
-            if (take("==")) {
-                left = binary(Op::equal, left, comparison(depth));
-            } else if (take("!=")) {
-                left = binary(Op::notEqual, left, comparison(depth));
-            } else {
-                break;
+        for (const Operator& candidate : levels()[level]) {
+            if (take(candidate.token)) {
+                return &candidate;
             }
         }
-        return left;
+        return nullptr;
     }
-    int comparison(int depth)
+    /// Operands joined by the operators of one level, left to right.
+    int binaryLevel(std::size_t level, int depth)
     {
-        int left = sum(depth);
-        while (left >= 0) {
-            // The two-letter operators first, so that "<=" is not read as "<".
-            if (take("<=")) {
-                left = binary(Op::lessOrEqual, left, sum(depth));
-            } else if (take(">=")) {
-                left = binary(Op::greaterOrEqual, left, sum(depth));
-            } else if (take("<")) {
-                left = binary(Op::less, left, sum(depth));
-            } else if (take(">")) {
-                left = binary(Op::greater, left, sum(depth));
-            } else {
-                break;
-            }
+        if (level == levels().size()) {
+            return unary(depth);
         }
-        return left;
-    }
-    int sum(int depth)
-    {
-        int left = product(depth);
+        int left = binaryLevel(level + 1, depth);
         while (left >= 0) {
-            if (take("+")) {
-                left = binary(Op::add, left, product(depth));
-            } else if (take("-")) {
-                left = binary(Op::subtract, left, product(depth));
-            } else {
+            const Operator* joined = takeOperator(level);
+            if (joined == nullptr) {
                 break;
             }
-        }
-        return left;
-    }
-    int product(int depth)
-    {
-        int left = unary(depth);
-        while (left >= 0) {
-            if (take("*")) {
-                left = binary(Op::multiply, left, unary(depth));
-            } else if (take("/")) {
-                left = binary(Op::divide, left, unary(depth));
-            } else if (take("%")) {
-                left = binary(Op::remainder, left, unary(depth));
-            } else {
-                break;
-            }
+            left = binary(joined->op, left, binaryLevel(level + 1, depth));
         }
         return left;
     }
@@ -296,7 +261,7 @@ long PluralRule::formFor(std::uint64_t n) const
         return -1;
     }
     return result > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::max()
-                                                                                   : static_cast<long>(result);
+                                                                                 : static_cast<long>(result);
 }
 
 bool PluralRule::evaluate(int index, std::uint64_t n, std::uint64_t& result) const

@@ -40,12 +40,16 @@ INSTANTIATE_TEST_SUITE_P(
         SoundRule{"French", "Plural-Forms: nplurals=2; plural=(n > 1);\n", 2, {{0, 0}, {1, 0}, {2, 1}}},
         SoundRule{"OneForm", "Plural-Forms: nplurals=1; plural=0;\n", 1, {{0, 0}, {5, 0}}},
         SoundRule{"Polish", polish, 3, {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {12, 2}, {22, 1}, {25, 2}, {112, 2}}},
-        SoundRule{"DivisionGuardedByAnd", "Plural-Forms: nplurals=2; plural=n != 0 && 10 % n == 0;\n", 2,
+        SoundRule{"DivisionGuardedByAnd",
+                  "Plural-Forms: nplurals=2; plural=n != 0 && 10 % n == 0;\n",
+                  2,
                   {{0, 0}, {5, 1}, {3, 0}}},
-        SoundRule{"DivisionInTheBranchNotTaken", "Plural-Forms: nplurals=2; plural=n == 0 ? 0 : 1 / n;\n", 2,
+        SoundRule{"DivisionInTheBranchNotTaken",
+                  "Plural-Forms: nplurals=2; plural=n == 0 ? 0 : 1 / n;\n",
+                  2,
                   {{0, 0}, {1, 1}, {2, 0}}},
-        SoundRule{"SpacesTabsAndNoSemicolon", "Plural-Forms: nplurals= 2;\tplural= !( n==1 )\nX: y\n", 2,
-                  {{1, 0}, {2, 1}}},
+        SoundRule{
+            "SpacesTabsAndNoSemicolon", "Plural-Forms: nplurals= 2;\tplural= !( n==1 )\nX: y\n", 2, {{1, 0}, {2, 1}}},
         SoundRule{"UnsignedLikeC", "Plural-Forms: nplurals=2; plural=n - 1 > 5 ? 1 : 0;\n", 2, {{0, 1}, {1, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
