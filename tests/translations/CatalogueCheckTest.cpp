@@ -157,6 +157,9 @@ const Damage damages[] = {
     {"ATranslationPastTheEnd",
      [](std::string& b) { setWord(b, Layout(b).translations + 8 * 5 + 4, static_cast<std::uint32_t>(b.size())); },
      "translation of message 6"},
+    // gettext reads the header's translation at start: this one crashed the game before its window opened.
+    {"TheHeaderFarPastTheEnd", [](std::string& b) { setWord(b, Layout(b).translations + 4, 0x7ffffff0u); },
+     "translation of message 1 (byte 2147483632"},
     {"AnOriginalTextLongerThanTheFile", [](std::string& b) { setWord(b, Layout(b).originals + 8 * 5, 0xffffffffu); },
      "original text of message 6"},
     {"ATranslationNotTerminated",
