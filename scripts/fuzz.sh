@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Fuzzes the saved-game reader with libFuzzer: scripts/fuzz.sh [SECONDS] (default 300).
-# Builds build-fuzz with clang; the corpus starts from a real save and grows in build-fuzz/corpus.
+# Fuzzes one of the game's readers with libFuzzer: scripts/fuzz.sh [TARGET] [SECONDS] (default savedgame, 300).
+#   savedgame  the saved-game reader; the corpus starts from a real save
+#   catalogue  the check of the translation catalogues; the corpus starts from the built catalogues
+# Builds build-fuzz with clang; each target's corpus grows in build-fuzz/corpus/TARGET.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+target=savedgame
+case "${1:-}" in
+  savedgame|catalogue) target=$1; shift ;;
+  ''|[0-9]*) ;;
+  *) echo "usage: scripts/fuzz.sh [savedgame|catalogue] [SECONDS]" >&2; exit 2 ;;
+esac
 seconds=${1:-300}
 command -v clang++ >/dev/null || { echo "fuzzing needs clang++ (Debian package clang)" >&2; exit 1; }
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVOX_FUZZ=ON \
   -DPARVOX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build-fuzz" --target parvox_fuzz_savedgame -j "$(nproc)" >/dev/null
-corpus="$root/build-fuzz/corpus"
+cmake --build "$root/build-fuzz" --target "parvox_fuzz_$target" -j "$(nproc)" >/dev/null
+corpus="$root/build-fuzz/corpus/$target"
 mkdir -p "$corpus"
-printf '1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n' > "$corpus/seed-save"
+max_len=4096
+case "$target" in
+  savedgame)
+    printf '1 4 30 512 300 0.4 12.5 -3 1 1 1 100 200 1124 50 3000 1.5 0.01 600 250 0.4 300 400 \n' > "$corpus/seed-save"
+    ;;
+  catalogue)
+    cmake --build "$root/build-fuzz" --target parvox_translations >/dev/null
+    for mo in "$root"/build-fuzz/run/locale/*/LC_MESSAGES/parvox.mo; do
+      cp "$mo" "$corpus/seed-$(basename "$(dirname "$(dirname "$mo")")").mo"
+    done
+    max_len=32768
+    ;;
+esac
 cd "$root/build-fuzz"
-exec ./tests/fuzz/parvox_fuzz_savedgame -max_total_time="$seconds" -max_len=4096 "$corpus"
+exec "./tests/fuzz/parvox_fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" "$corpus"

@@ -1,5 +1,7 @@
 #include "game/text/LanguageChoice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,8 @@
 #ifndef __EMSCRIPTEN__
 #include <libintl.h>
 #endif
+
+#include "game/text/MessageCatalogue.h"
 
 namespace LanguageChoice {
 
@@ -44,6 +48,83 @@ bool isRegularFile(const std::string& path)
     struct stat status = {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+
+/// A codeset as gettext also looks it up: letters and digits only, in lower case, "iso" before a number.
+std::string normalisedCodeset(const std::string& codeset)
+{
+    std::string normal;
+    for (const char c : codeset) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            normal += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    const bool digitsOnly = std::all_of(normal.begin(), normal.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digitsOnly ? "iso" + normal : normal;
+}
+
+#ifndef __EMSCRIPTEN__
+bool isThere(const std::string& path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string nameOf(const std::string& code)
+{
+    const Language* language = shipped(code);
+    return language != nullptr ? language->name : code;
+}
+
+/// A catalogue that did not pass its check.
+struct Refusal
+{
+    std::string language; ///< as the language list names it
+    std::string path;
+    std::string why;
+};
+
+/// Which catalogues of a language list gettext may use.
+struct CheckedCatalogues
+{
+    std::string languages; ///< the folder names of the catalogues that passed, for gettext's LANGUAGE
+    std::vector<Refusal> refusals;
+};
+
+/// Checks the catalogue of each language of the list, in the folders gettext would try, until one passes.
+CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& folder)
+{
+    CheckedCatalogues checked;
+    std::size_t from = 0;
+    while (from <= wanted.size() && !wanted.empty()) {
+        const std::size_t colon = std::min(wanted.find(':', from), wanted.size());
+        const std::string language = wanted.substr(from, colon - from);
+        from = colon + 1;
+        if (language.empty()) {
+            continue;
+        }
+        // gettext stops its list at the untranslated locale.
+        if (language == "C" || language == "POSIX") {
+            break;
+        }
+        for (const std::string& name : catalogueNames(language)) {
+            const std::string path = folder + "/" + name + "/LC_MESSAGES/" + textDomain + ".mo";
+            const bool refusedAlready = std::any_of(checked.refusals.begin(), checked.refusals.end(),
+                                                    [&](const Refusal& refusal) { return refusal.path == path; });
+            if (refusedAlready || !isThere(path)) {
+                continue;
+            }
+            MessageCatalogue catalogue;
+            std::string why;
+            if (catalogue.loadFile(path, why)) {
+                checked.languages += (checked.languages.empty() ? "" : ":") + name;
+                break;
+            }
+            checked.refusals.push_back({primaryLanguage(language), path, why});
+        }
+    }
+    return checked;
+}
+#endif
 
 } // namespace
 
@@ -93,6 +174,45 @@ std::string primaryLanguage(const std::string& languages)
     return first.substr(0, first.find_first_of("_.@"));
 }
 
+std::vector<std::string> catalogueNames(const std::string& language)
+{
+    // language[_territory][.codeset][@modifier], each part but the language left out in turn, as gettext does.
+    const std::size_t at = language.find('@');
+    const std::string modifier = at == std::string::npos ? "" : language.substr(at + 1);
+    const std::string locale = language.substr(0, at);
+    const std::size_t dot = locale.find('.');
+    const std::string codeset = dot == std::string::npos ? "" : locale.substr(dot + 1);
+    const std::string place = locale.substr(0, dot);
+    const std::size_t underscore = place.find('_');
+    const std::string territory = underscore == std::string::npos ? "" : place.substr(underscore + 1);
+    const std::string base = place.substr(0, underscore);
+    const std::string normal = normalisedCodeset(codeset);
+
+    enum Part
+    {
+        normalCodeset = 1,
+        givenCodeset = 2,
+        givenTerritory = 4,
+        givenModifier = 8
+    };
+    int present = 0;
+    present |= at != std::string::npos ? givenModifier : 0;
+    present |= underscore != std::string::npos ? givenTerritory : 0;
+    present |= dot != std::string::npos ? givenCodeset : 0;
+    present |= dot != std::string::npos && !codeset.empty() && normal != codeset ? normalCodeset : 0;
+    std::vector<std::string> names;
+    for (int parts = present; parts >= 0; --parts) {
+        if ((parts & ~present) != 0 || ((parts & givenCodeset) != 0 && (parts & normalCodeset) != 0)) {
+            continue;
+        }
+        names.push_back(base + ((parts & givenTerritory) != 0 ? "_" + territory : "") +
+                        ((parts & givenCodeset) != 0 ? "." + codeset : "") +
+                        ((parts & normalCodeset) != 0 ? "." + normal : "") +
+                        ((parts & givenModifier) != 0 ? "@" + modifier : ""));
+    }
+    return names;
+}
+
 std::string apply(const std::string& setting, const std::string& catalogueFolder)
 {
 #ifdef __EMSCRIPTEN__
@@ -101,23 +221,34 @@ std::string apply(const std::string& setting, const std::string& catalogueFolder
     return english;
 #else
     const std::string wanted = wantedLanguages(setting, Environment::fromProcess());
+    // Under the C locale gettext reads no catalogue at all: none is read while they are checked.
+    std::setlocale(LC_MESSAGES, "C");
+    const CheckedCatalogues checked = checkCatalogues(wanted, catalogueFolder);
     // Only the messages follow the locale: numbers in the game's files are always written and read the C way.
     const char* installed = std::setlocale(LC_MESSAGES, "");
-    if (!wanted.empty()) {
+    if (!checked.languages.empty()) {
         // gettext ignores its language list under the C locale, which is what a desktop language whose locale
         // is not installed leaves: C.UTF-8 is always there and lets the list count.
         if (installed == nullptr || isUntranslatedLocale(installed)) {
             std::setlocale(LC_MESSAGES, "C.UTF-8");
         }
-        setenv("LANGUAGE", wanted.c_str(), 1);
+        // Only the folders of the catalogues that passed: gettext never reaches another one.
+        setenv("LANGUAGE", checked.languages.c_str(), 1);
+    } else if (!wanted.empty()) {
+        // No catalogue passed, and the desktop's locale would lead gettext to one: untranslated it is.
+        std::setlocale(LC_MESSAGES, "C");
     }
     bindtextdomain(textDomain, catalogueFolder.c_str());
     bind_textdomain_codeset(textDomain, "UTF-8");
 
     const std::string speaking = current();
+    for (const Refusal& refusal : checked.refusals) {
+        std::cerr << "No " << nameOf(refusal.language) << " texts from " << refusal.path << ": " << refusal.why
+                  << "; the game is in " << nameOf(speaking) << std::endl;
+    }
     const std::string asked = primaryLanguage(wanted);
     const Language* expected = shipped(asked);
-    if (expected != nullptr && asked != english && speaking == english) {
+    if (checked.refusals.empty() && expected != nullptr && asked != english && speaking == english) {
         std::cerr << "No " << expected->name << " texts: " << catalogueFolder << "/" << asked << "/LC_MESSAGES/"
                   << textDomain << ".mo is missing or damaged, so the game is in English" << std::endl;
     }

@@ -46,9 +46,15 @@ std::string wantedLanguages(const std::string& setting, const Environment& envir
 /// gives "fr".
 std::string primaryLanguage(const std::string& languages);
 
+/// The catalogue folders gettext tries for one entry of a language list, the most particular first:
+/// "fr_FR.UTF-8" gives fr_FR.UTF-8, fr_FR.utf8, fr_FR, fr.UTF-8, fr.utf8 and fr.
+std::vector<std::string> catalogueNames(const std::string& language);
+
 /// Sets gettext up for the setting (a language code, or empty for the desktop's language) with the catalogues
-/// in catalogueFolder, and gives the language the game now speaks. A language the game ships whose catalogue
-/// is missing or damaged is reported on stderr, once, and the game speaks English. Call before any thread.
+/// in catalogueFolder, and gives the language the game now speaks. Every catalogue is checked whole first and
+/// gettext only ever sees those that pass: a damaged one is reported on stderr in one line naming the file and
+/// what is wrong, and the game speaks the next language of the list that has a sound catalogue, else English.
+/// A language the game ships whose catalogue is missing is reported too. Call before any thread.
 std::string apply(const std::string& setting, const std::string& catalogueFolder);
 
 /// The language in force: the catalogue's own "Language:", "en" when no catalogue is in use.
