@@ -182,8 +182,8 @@ BindingLine bindingNamed(const std::string& name)
 
 bool isSettingName(const std::string& name)
 {
-    for (const char* known : {musicVolumeName, effectsVolumeName, muteName, reduceFlashingName, fullscreenName,
-                              vsyncName, languageName}) {
+    for (const char* known :
+         {musicVolumeName, effectsVolumeName, muteName, reduceFlashingName, fullscreenName, vsyncName, languageName}) {
         if (name == known) {
             return true;
         }
