@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "display/ImageManager.h"
 #include "game/screens/EngineState.h"
+#include "game/text/Translation.h"
 #include "gameplay/Mine.h"
 #include "gameplay/RunningState.h"
 
@@ -58,7 +60,32 @@ void ParvoxEngine::changeSettings(const GameSettings& changed)
     if (fullscreenChanged && getWindow() != nullptr && isFullscreen() != m_settings.fullscreen) {
         toggleFullscreen();
     }
-    settingsStore.write(m_settings, fileReplacer());
+    keepSettings();
+}
+
+void ParvoxEngine::keepSettings()
+{
+    FileFailure failure;
+    if (settingsStore.write(m_settings, fileReplacer(), failure)) {
+        settingsFailure.clear();
+        return;
+    }
+    // Told once a cause: a burst of mute presses on a read-only file says it once, a new cause says it again.
+    if (failure.reason == settingsFailure) {
+        return;
+    }
+    settingsFailure = failure.reason;
+    std::cerr << fillIn(tr("Settings not kept: {file}: {why}"),
+                        {{"file", settingsStore.path()}, {"why", failure.reason}})
+              << std::endl;
+    settingsNotice = fillIn(tr("Settings not kept: {why}"), {{"why", failure.reason}});
+}
+
+std::string ParvoxEngine::takeSettingsNotice()
+{
+    std::string notice;
+    notice.swap(settingsNotice);
+    return notice;
 }
 
 void ParvoxEngine::toggleMute()

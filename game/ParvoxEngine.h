@@ -66,8 +66,15 @@ public:
 
     /// The settings in force.
     const GameSettings& settings() const { return m_settings; }
-    /// Puts changed settings in force at once and keeps them in the settings file.
+    /// Puts changed settings in force at once and keeps them in the settings file. When they cannot be kept, play
+    /// goes on with them, and the reason is printed and waits for the Options screen (takeSettingsNotice), once a
+    /// cause.
     void changeSettings(const GameSettings& changed);
+    /// "Settings not kept: ..." when a change could not be kept since the last call, for the Options screen to show;
+    /// empty otherwise.
+    std::string takeSettingsNotice();
+    /// Whether the last change was kept in the settings file.
+    bool settingsKept() const { return settingsFailure.empty(); }
     /// The mute key: silences every sound, or brings back the volumes set; kept like any setting.
     void toggleMute();
     /// The settings file this run reads and writes.
@@ -92,8 +99,8 @@ public:
                                            std::shared_ptr<HighScoreAddition> addition) const;
     /// The rest of addHighScore once that write is done, on the main loop: the table, the failure and its line.
     int takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure);
-    /// Removes the temporary files that writes of the saved game and the high scores, stopped half-way by a
-    /// crash, left in the folder more than a minute ago.
+    /// Removes the temporary files that writes of the saved game, the high scores and the settings, stopped
+    /// half-way by a crash, left in their folders more than a minute ago.
     void removeStaleTemporaryFiles() const;
 
     /// What the game replaces its files (the saved game, the high scores) through.
@@ -181,6 +188,7 @@ private:
     bool isBindingNow() const;
     int menuKeyForButton(int button) const;
     void applySettings();
+    void keepSettings();
     void decodePicturesAhead();
 
     // Declared before the sound mixer, so it is set while the game still runs on one thread: the mixer starts
@@ -210,6 +218,8 @@ private:
     bool picturesAskedAhead = false; ///< the image cache is decoding, or has decoded, later screens' pictures
     SettingsFile settingsStore;
     GameSettings m_settings;
+    std::string settingsFailure;  ///< why the last change was not kept, as told; empty when it was
+    std::string settingsNotice;   ///< a failure to keep the settings that the Options screen has not shown yet
     bool startFullscreen = false; ///< as the settings say, unless the command line said otherwise
     bool levelHearsMouse = false; ///< whether the level's objects heard the mouse before the options came up
 };

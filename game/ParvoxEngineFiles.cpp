@@ -98,7 +98,8 @@ int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool w
 void ParvoxEngine::removeStaleTemporaryFiles() const
 {
     const std::time_t now = std::time(nullptr);
-    for (const char* fileName : {highScoreFileName, RunningState::savedGameFileName}) {
+    for (const std::string& fileName :
+         {std::string(highScoreFileName), std::string(RunningState::savedGameFileName), settingsStore.path()}) {
         const int removed = FileReplacer::removeStaleTemporaryFiles(fileName, now);
         if (removed > 0) {
             std::cout << fillIn(tr("Removed {count} temporary file(s) an interrupted write of {file} left behind"),

@@ -78,6 +78,7 @@ void OptionsState::open(bool fromPauseScreen)
     firstVisible = 0;
     waiting = false;
     note.clear();
+    showSettingsNotice();
     engine->setNotifyObjectsOfKeys(false);
     if (!fromPause) {
         tune.play();
@@ -165,6 +166,19 @@ void OptionsState::change(const GameSettings& changed)
 {
     engine->changeSettings(changed);
     engine->requestFullRedraw();
+    showSettingsNotice();
+}
+
+void OptionsState::showSettingsNotice()
+{
+    const std::string notice = engine->takeSettingsNotice();
+    if (!notice.empty()) {
+        note = notice;
+        noteRefuses = true;
+    } else if (note == shownSettingsNotice && engine->settingsKept()) {
+        note.clear();
+    }
+    shownSettingsNotice = notice.empty() ? shownSettingsNotice : notice;
 }
 
 void OptionsState::changeValue(int by)
@@ -214,9 +228,9 @@ void OptionsState::activate()
     } else if (chosenLine == resetLine) {
         GameSettings changed = engine->settings();
         changed.bindings.resetToDefaults();
-        change(changed);
         note = tr("Keys and buttons are back to their defaults");
         noteRefuses = false;
+        change(changed);
     } else if (isActionLine(chosenLine)) {
         waiting = true;
         note = fillIn(isWaitingForKey() ? tr("Press the new key for {action} (ESC gives up)")

@@ -65,7 +65,7 @@ public:
     int firstShown() const { return firstVisible; }
     /// The line's label and its values, as shown ("Music volume 70%", "Fire a missile SPACE - a -").
     std::string lineText(int line) const;
-    /// The message under the list: what the screen waits for, or why a key was refused.
+    /// The message under the list: what the screen waits for, why a key was refused or why a change was not kept.
     const std::string& message() const { return note; }
     /// Where a line's column is drawn, for the mouse: its left edge and top.
     static int columnX(int column);
@@ -90,6 +90,8 @@ private:
     void clearSecondPlace();
     void leave();
     void change(const GameSettings& changed);
+    /// Shows, as the message, why a change was not kept in the settings file, when one was not.
+    void showSettingsNotice();
     std::string valueText(int line, int column) const;
     /// The line's label in the language in force.
     static std::string labelText(int line);
@@ -106,5 +108,6 @@ private:
     int firstVisible = 0;
     bool waiting = false;
     std::string note;
-    bool noteRefuses = false; ///< the note says why a key or button was not bound
+    bool noteRefuses = false;        ///< the note says why a key or button was not bound, or a change not kept
+    std::string shownSettingsNotice; ///< the last notice of settings not kept, taken off once they are kept
 };

@@ -2,435 +2,352 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <set>
-#include <sstream>
+#include <map>
+#include <utility>
 
 #include "game/files/FileReplacer.h"
-#include "game/text/LanguageChoice.h"
+#include "game/files/GameFileReader.h"
+#include "game/settings/SettingValues.h"
 #include "game/text/Translation.h"
 
 namespace {
 
-constexpr const char* musicVolumeName = "music_volume";
-constexpr const char* effectsVolumeName = "effects_volume";
-constexpr const char* muteName = "mute";
-constexpr const char* reduceFlashingName = "reduce_flashing";
-constexpr const char* fullscreenName = "fullscreen";
-constexpr const char* vsyncName = "vsync";
-constexpr const char* languageName = "language";
-constexpr const char* desktopLanguage = "desktop";
-constexpr const char* keyPrefix = "key_";
-constexpr const char* buttonPrefix = "button_";
-constexpr const char* noButtonName = "none";
-constexpr const char* unusedMark = "# not used: ";
+constexpr const char* byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t byteOrderMarkLength = 3;
 
 constexpr const char* fileHeader =
     "# Parvox settings, kept by the game: one \"name = value\" a line; '#' starts a comment.\n"
     "# Volumes are percent in steps of 10; switches are yes or no; up to two keys and two\n"
     "# controller buttons an action, separated by a comma (button lines may say none).\n";
 
-std::string trimmed(const std::string& text)
+enum class LineKind
 {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    const auto first = std::find_if(text.begin(), text.end(), notSpace);
-    const auto last = std::find_if(text.rbegin(), text.rend(), notSpace).base();
-    return first < last ? std::string(first, last) : std::string();
+    unused,  ///< blank, a comment, or a line the game could not use
+    setting, ///< the value of a setting, in use
+    failed,  ///< a known name with a value the game could not use
+    clashing ///< keys or buttons another action holds
+};
+
+/// One line of the file's text: where it lies (without its line end), and where its value does.
+struct Line
+{
+    std::size_t number = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool blank = true;      ///< nothing but spaces before any comment
+    bool hasEquals = false; ///< a "name = value" line
+    std::string name;       ///< before the '=', trimmed
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    LineKind kind = LineKind::unused;
+    BindingLine binding;
+};
+
+bool isSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-bool parseVolume(const std::string& text, int& volume)
+/// Moves begin and end inwards past the spaces at either end of text's piece [begin, end).
+void trim(const std::string& text, std::size_t& begin, std::size_t& end)
 {
-    std::string digits = text;
-    if (!digits.empty() && digits.back() == '%') {
-        digits.pop_back();
+    while (begin < end && isSpace(text[begin])) {
+        ++begin;
     }
-    if (digits.empty() || digits.size() > 3 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        return false;
+    while (end > begin && isSpace(text[end - 1])) {
+        --end;
     }
-    const int value = std::stoi(digits);
-    if (value > GameSettings::fullVolume || value % GameSettings::volumeStep != 0) {
-        return false;
-    }
-    volume = value;
-    return true;
 }
 
-bool parseSwitch(const std::string& text, bool& on)
+Line lineAt(const std::string& text, std::size_t begin, std::size_t end, std::size_t number)
 {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "yes" || lower == "on" || lower == "true") {
-        on = true;
+    Line line;
+    line.number = number;
+    line.begin = begin;
+    line.end = end;
+    const std::size_t contentEnd = std::min(end, text.find('#', begin));
+    std::size_t contentBegin = begin;
+    std::size_t trimmedEnd = contentEnd;
+    trim(text, contentBegin, trimmedEnd);
+    line.blank = contentBegin == trimmedEnd;
+    const std::size_t equals = text.find('=', begin);
+    if (line.blank || equals >= contentEnd) {
+        return line;
+    }
+    line.hasEquals = true;
+    std::size_t nameEnd = equals;
+    trim(text, contentBegin, nameEnd);
+    line.name = text.substr(contentBegin, nameEnd - contentBegin);
+    line.valueBegin = equals + 1;
+    line.valueEnd = contentEnd;
+    trim(text, line.valueBegin, line.valueEnd);
+    if (line.valueBegin == line.valueEnd) {
+        // An empty value: a new one goes after the spaces that follow the '='.
+        line.valueBegin = equals + 1;
+        while (line.valueBegin < contentEnd && isSpace(text[line.valueBegin])) {
+            ++line.valueBegin;
+        }
+        line.valueEnd = line.valueBegin;
+    }
+    return line;
+}
+
+/// The lines of text, after its byte-order mark if it has one; a line end is '\n' or "\r\n".
+std::vector<Line> splitLines(const std::string& text)
+{
+    std::vector<Line> lines;
+    std::size_t at = text.compare(0, byteOrderMarkLength, byteOrderMark) == 0 ? byteOrderMarkLength : 0;
+    while (at < text.size()) {
+        const std::size_t newline = text.find('\n', at);
+        std::size_t end = newline == std::string::npos ? text.size() : newline;
+        if (end > at && text[end - 1] == '\r') {
+            --end;
+        }
+        lines.push_back(lineAt(text, at, end, lines.size() + 1));
+        at = newline == std::string::npos ? text.size() : newline + 1;
+    }
+    return lines;
+}
+
+/// The line end text uses: "\r\n" when its first line ends so, else '\n'.
+std::string lineEndOf(const std::string& text)
+{
+    const std::size_t newline = text.find('\n');
+    return newline != std::string::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+/// Reads the lines of one file's text into settings, noting each problem with its line's number.
+class LineReader
+{
+public:
+    LineReader(const std::string& fileName, const std::string& text)
+        : fileName(fileName), text(text), lines(splitLines(text))
+    {
+    }
+
+    GameSettings settings()
+    {
+        GameSettings settings;
+        readValues(settings);
+        readBindings(settings);
+        return settings;
+    }
+    /// The problems, in the order of the file.
+    std::vector<std::string> problems() const
+    {
+        std::vector<std::string> all;
+        for (const auto& [number, message] : found) {
+            all.push_back(message);
+        }
+        return all;
+    }
+
+private:
+    /// Notes message about line, filled in with the file, the line's number, text and setting, and the others.
+    void report(const Line& line, const char* message, const std::string& first = {}, const std::string& value = {},
+                const std::string& action = {})
+    {
+        found.emplace(line.number,
+                      fillIn(message, {{"file", fileName},
+                                       {"number", std::to_string(line.number)},
+                                       {"line", quoteForMessage(text.substr(line.begin, line.end - line.begin))},
+                                       {"setting", line.name},
+                                       {"first", first},
+                                       {"value", value},
+                                       {"action", action}}));
+    }
+
+    void readValues(GameSettings& settings)
+    {
+        std::map<std::string, std::size_t> firstLine;
+        for (Line& line : lines) {
+            if (line.blank) {
+                continue;
+            }
+            if (!line.hasEquals) {
+                report(line, tr("{file} line {number}: not a \"name = value\" line (\"{line}\"); it is ignored"));
+            } else if (!isSettingName(line.name)) {
+                report(line, tr("{file} line {number}: unknown setting (\"{line}\"); it is ignored"));
+            } else if (!firstLine.emplace(line.name, line.number).second) {
+                report(line,
+                       tr("{file} line {number}: {setting} is already set on line {first} (\"{line}\"); this line "
+                          "is ignored"),
+                       std::to_string(firstLine[line.name]));
+            } else {
+                readValue(line, settings);
+            }
+        }
+    }
+
+    void readValue(Line& line, GameSettings& settings)
+    {
+        const std::string value = text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+        const SettingValue result = readSettingValue(line.name, value, settings, line.binding);
+        line.kind = result == SettingValue::good ? LineKind::setting : LineKind::failed;
+        if (result == SettingValue::bad) {
+            report(line, tr("{file} line {number}: bad value for {setting} (\"{line}\"); the default stays"));
+        } else if (result == SettingValue::repeated) {
+            report(line, tr("{file} line {number}: {setting} names the same key or button twice (\"{line}\"); the "
+                            "default stays"));
+        }
+    }
+
+    bool isBindingInUse(const Line& line) const
+    {
+        return line.kind == LineKind::setting && line.binding.action != GameAction::count;
+    }
+
+    /// The bindings of the binding lines in use, every other action keeping its defaults; the first line whose
+    /// keys or buttons another action already holds is marked clashing and false returned.
+    bool bindAll(ActionBindings& bindings)
+    {
+        bindings = ActionBindings();
+        for (const Line& line : lines) {
+            if (isBindingInUse(line) && line.binding.keys) {
+                bindings.clearKeys(line.binding.action);
+            } else if (isBindingInUse(line)) {
+                bindings.setButtons(line.binding.action, {ActionBindings::noButton, ActionBindings::noButton});
+            }
+        }
+        for (Line& line : lines) {
+            if (isBindingInUse(line) && !applyBinding(bindings, line.binding)) {
+                line.kind = LineKind::clashing;
+                return false;
+            }
+        }
         return true;
     }
-    if (lower == "no" || lower == "off" || lower == "false") {
-        on = false;
-        return true;
-    }
-    return false;
-}
 
-/// "desktop", or a language the game speaks.
-bool parseLanguage(const std::string& text, std::string& language)
-{
-    if (text == desktopLanguage) {
-        language.clear();
-        return true;
-    }
-    for (const LanguageChoice::Language& known : LanguageChoice::languages()) {
-        if (text == known.code) {
-            language = text;
-            return true;
+    /// Takes back, in the file's order, the clashing lines that no longer clash; true when one was.
+    bool takeBackClashing(ActionBindings& bindings)
+    {
+        bool taken = false;
+        for (Line& line : lines) {
+            if (line.kind == LineKind::clashing && applyBinding(bindings, line.binding)) {
+                line.kind = LineKind::setting;
+                taken = true;
+            }
         }
+        return taken;
     }
-    return false;
-}
 
-std::vector<std::string> commaSeparated(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, ',')) {
-        parts.push_back(trimmed(part));
-    }
-    return parts;
-}
-
-/// Up to two names turned into values by fromName; empty places get empty.
-template <typename Places, typename FromName>
-bool parsePlaces(const std::string& text, Places& places, int empty, FromName fromName)
-{
-    const std::vector<std::string> names = commaSeparated(text);
-    if (names.empty() || names.size() > places.size()) {
-        return false;
-    }
-    places.fill(empty);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        places[i] = fromName(names[i]);
-        if (places[i] == empty) {
-            return false;
+    void readBindings(GameSettings& settings)
+    {
+        // Lines that swap keys between actions are only valid together, so they are applied together: every
+        // action with a line starts empty, and a line whose key another action holds is set aside, its action
+        // back to its defaults, until none does. A line set aside because of a later line that was set aside
+        // too (every action given Space: the fire's default is Space again) is then taken back, so that the
+        // bindings keep as many of the lines as they can.
+        ActionBindings bindings;
+        while (!bindAll(bindings)) {
         }
-    }
-    return true;
-}
-
-bool parseButtons(const std::string& text, ActionBindings::Buttons& buttons)
-{
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == noButtonName) {
-        buttons.fill(ActionBindings::noButton);
-        return true;
-    }
-    return parsePlaces(text, buttons, ActionBindings::noButton, &ActionBindings::buttonFromName);
-}
-
-GameAction actionNamed(const std::string& name, const char* prefix)
-{
-    const std::string start(prefix);
-    if (name.compare(0, start.size(), start) != 0) {
-        return GameAction::count;
-    }
-    for (int i = 0; i < gameActionCount; ++i) {
-        const auto action = static_cast<GameAction>(i);
-        if (name.substr(start.size()) == ActionBindings::settingName(action)) {
-            return action;
+        while (takeBackClashing(bindings)) {
         }
-    }
-    return GameAction::count;
-}
-
-bool isKeyLine(const std::string& name)
-{
-    return actionNamed(name, keyPrefix) != GameAction::count;
-}
-
-bool isButtonLine(const std::string& name)
-{
-    const GameAction action = actionNamed(name, buttonPrefix);
-    return action != GameAction::count && ActionBindings::isPlayAction(action);
-}
-
-std::string switchText(bool on)
-{
-    return on ? "yes" : "no";
-}
-
-template <typename Places, typename Name>
-std::string placesText(const Places& places, int empty, Name name)
-{
-    std::string text;
-    for (int value : places) {
-        if (value != empty) {
-            text += (text.empty() ? "" : ", ") + name(value);
+        for (const Line& line : lines) {
+            if (line.kind != LineKind::clashing) {
+                continue;
+            }
+            const auto [value, holder] = heldElsewhere(bindings, line.binding);
+            report(line,
+                   tr("{file} line {number}: {value} is already bound to \"{action}\" (\"{line}\"); the "
+                      "default stays"),
+                   {}, value, holder == GameAction::count ? "?" : ActionBindings::label(holder));
         }
+        settings.bindings = bindings;
     }
-    return text;
-}
 
-/// Every setting's name and its value as the file writes it, in the file's order.
-std::vector<std::pair<std::string, std::string>> settingLines(const GameSettings& settings)
-{
-    std::vector<std::pair<std::string, std::string>> all{
-        {musicVolumeName, std::to_string(settings.musicVolume)},
-        {effectsVolumeName, std::to_string(settings.effectsVolume)},
-        {muteName, switchText(settings.muted)},
-        {reduceFlashingName, switchText(settings.reduceFlashing)},
-        {fullscreenName, switchText(settings.fullscreen)},
-        {vsyncName, switchText(settings.vsync)},
-        {languageName, settings.language.empty() ? desktopLanguage : settings.language},
-    };
-    for (int i = 0; i < gameActionCount; ++i) {
-        const auto action = static_cast<GameAction>(i);
-        all.emplace_back(std::string(keyPrefix) + ActionBindings::settingName(action),
-                         placesText(settings.bindings.keys(action), 0, &ActionBindings::keyName));
-    }
-    for (int i = 0; i < gameActionCount; ++i) {
-        const auto action = static_cast<GameAction>(i);
-        if (ActionBindings::isPlayAction(action)) {
-            const std::string buttons =
-                placesText(settings.bindings.buttons(action), ActionBindings::noButton, &ActionBindings::buttonName);
-            all.emplace_back(std::string(buttonPrefix) + ActionBindings::settingName(action),
-                             buttons.empty() ? noButtonName : buttons);
-        }
-    }
-    return all;
-}
+    const std::string& fileName;
+    const std::string& text;
+    std::vector<Line> lines;
+    std::multimap<std::size_t, std::string> found; ///< by line number
+};
 
 } // namespace
 
 GameSettings SettingsFile::read(bool quiet)
 {
-    quietRead = quiet;
-    lines.clear();
     foundProblems.clear();
-    writable = true;
-    readLines();
-    GameSettings settings;
-    applyLines(settings);
-    applyBindings(settings);
-    return settings;
-}
-
-void SettingsFile::readLines()
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(filePath, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return;
-    }
-    const auto problem = [this](const std::string& why) {
-        writable = false;
+    std::string text;
+    FileFailure failure;
+    const GameFileRead result = readGameFile(filePath, largestFile, text, failure);
+    kept = GameSettings();
+    if (result == GameFileRead::refused) {
         foundProblems.push_back(
-            fillIn(tr("{file}: {why}; using the default settings"), {{"file", filePath}, {"why", why}}));
-        if (!quietRead) {
-            std::cerr << foundProblems.back() << std::endl;
+            fillIn(tr("{file}: {why}; using the default settings"), {{"file", filePath}, {"why", failure.reason}}));
+    } else if (result == GameFileRead::read) {
+        LineReader reader(filePath, text);
+        kept = reader.settings();
+        foundProblems = reader.problems();
+    }
+    if (!quiet) {
+        for (const std::string& problem : foundProblems) {
+            std::cerr << problem << std::endl;
         }
-    };
-    if (status.type() != std::filesystem::file_type::regular) {
-        problem(tr("not a file"));
-        return;
     }
-    const std::uintmax_t size = std::filesystem::file_size(filePath, error);
-    if (error || size > largestFile) {
-        problem(error ? tr("cannot be read") : tr("too large to be a settings file"));
-        return;
-    }
-    std::ifstream file(filePath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        problem(tr("cannot be read"));
-        return;
-    }
-    std::stringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        // Line ends written elsewhere carry a carriage return.
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(Line{line, LineKind::unused, {}, {}});
-    }
+    return kept;
 }
 
-void SettingsFile::report(const Line& line, std::size_t number, const std::string& why)
+std::string SettingsFile::newText(const GameSettings& settings)
 {
-    std::string shown = line.text.size() > 60 ? line.text.substr(0, 60) + "..." : line.text;
-    foundProblems.push_back(
-        fillIn(tr("{file} line {number}: {why} (\"{line}\"); the default stays"),
-               {{"file", filePath}, {"number", std::to_string(number)}, {"why", why}, {"line", shown}}));
-    if (!quietRead) {
-        std::cerr << foundProblems.back() << std::endl;
-    }
-}
-
-void SettingsFile::applyLines(GameSettings& settings)
-{
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        const std::string content = trimmed(line.text.substr(0, line.text.find('#')));
-        if (content.empty()) {
-            continue;
-        }
-        const std::size_t equals = content.find('=');
-        if (equals == std::string::npos) {
-            report(line, i + 1, tr("not a \"name = value\" line"));
-            continue;
-        }
-        const std::string name = trimmed(content.substr(0, equals));
-        const std::string value = trimmed(content.substr(equals + 1));
-        const bool known = name == musicVolumeName || name == effectsVolumeName || name == muteName ||
-                           name == reduceFlashingName || name == fullscreenName || name == vsyncName ||
-                           name == languageName || isKeyLine(name) || isButtonLine(name);
-        if (!known) {
-            report(line, i + 1, tr("unknown setting"));
-            continue;
-        }
-        if (!seen.insert(name).second) {
-            report(line, i + 1, tr("given twice, the first one counts"));
-            continue;
-        }
-        line.name = name;
-        line.value = value;
-        bool good = false;
-        if (name == musicVolumeName) {
-            good = parseVolume(value, settings.musicVolume);
-        } else if (name == effectsVolumeName) {
-            good = parseVolume(value, settings.effectsVolume);
-        } else if (name == muteName) {
-            good = parseSwitch(value, settings.muted);
-        } else if (name == reduceFlashingName) {
-            good = parseSwitch(value, settings.reduceFlashing);
-        } else if (name == fullscreenName) {
-            good = parseSwitch(value, settings.fullscreen);
-        } else if (name == vsyncName) {
-            good = parseSwitch(value, settings.vsync);
-        } else if (name == languageName) {
-            good = parseLanguage(value, settings.language);
-        } else {
-            // Keys and buttons are checked against each other once every line is read.
-            ActionBindings::Keys keys{};
-            ActionBindings::Buttons buttons{};
-            good = isKeyLine(name) ? parsePlaces(value, keys, 0, &ActionBindings::keyFromName)
-                                   : parseButtons(value, buttons);
-        }
-        line.kind = good ? LineKind::setting : LineKind::failed;
-        if (!good) {
-            report(line, i + 1, fillIn(tr("bad value for {setting}"), {{"setting", name}}));
-        }
-    }
-}
-
-void SettingsFile::applyBindings(GameSettings& settings)
-{
-    // Lines that swap keys between actions are only valid together, so they are applied together: every action
-    // with a line starts empty, and a line whose key another action holds fails, back to the defaults, until
-    // none does.
-    std::vector<std::size_t> failedNow;
-    for (;;) {
-        ActionBindings bindings;
-        for (const Line& line : lines) {
-            if (line.kind == LineKind::setting && isKeyLine(line.name)) {
-                bindings.clearKeys(actionNamed(line.name, keyPrefix));
-            } else if (line.kind == LineKind::setting && isButtonLine(line.name)) {
-                bindings.setButtons(actionNamed(line.name, buttonPrefix),
-                                    {ActionBindings::noButton, ActionBindings::noButton});
-            }
-        }
-        failedNow.clear();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line& line = lines[i];
-            if (line.kind != LineKind::setting || (!isKeyLine(line.name) && !isButtonLine(line.name))) {
-                continue;
-            }
-            const std::string& value = line.value;
-            bool good = false;
-            if (isKeyLine(line.name)) {
-                ActionBindings::Keys keys{};
-                good = parsePlaces(value, keys, 0, &ActionBindings::keyFromName) &&
-                       bindings.setKeys(actionNamed(line.name, keyPrefix), keys);
-            } else {
-                ActionBindings::Buttons buttons{};
-                good =
-                    parseButtons(value, buttons) && bindings.setButtons(actionNamed(line.name, buttonPrefix), buttons);
-            }
-            if (!good) {
-                failedNow.push_back(i);
-                break;
-            }
-        }
-        if (failedNow.empty()) {
-            settings.bindings = bindings;
-            return;
-        }
-        Line& failed = lines[failedNow.front()];
-        failed.kind = LineKind::failed;
-        report(failed, failedNow.front() + 1, tr("a key or button already used by another action"));
-    }
-}
-
-std::string SettingsFile::text(const GameSettings& settings) const
-{
-    const auto all = settingLines(settings);
-    std::set<std::string> written;
-    std::string text = lines.empty() ? fileHeader : "";
-    const auto writeSetting = [&](const std::string& name) {
-        for (const auto& [settingName, value] : all) {
-            if (settingName == name && written.insert(name).second) {
-                text += name + " = " + value + "\n";
-            }
-        }
-    };
-    for (const Line& line : lines) {
-        if (line.kind == LineKind::setting) {
-            writeSetting(line.name);
-            continue;
-        }
-        const std::string content = trimmed(line.text);
-        const bool comment = content.empty() || content.front() == '#';
-        text += comment ? line.text + "\n" : unusedMark + line.text + "\n";
-        if (line.kind == LineKind::failed) {
-            writeSetting(line.name);
-        }
-    }
-    for (const auto& [name, value] : all) {
-        writeSetting(name);
+    std::string text = fileHeader;
+    for (const auto& [name, value] : settingLines(settings)) {
+        text += name + " = " + value + "\n";
     }
     return text;
 }
 
-bool SettingsFile::write(const GameSettings& settings, const FileReplacer& replacer)
+std::string SettingsFile::changedText(const std::string& text, const GameSettings& before, const GameSettings& after)
 {
-    if (!writable) {
-        std::cerr << fillIn(tr("Settings not kept: {file} is left as it was, as it could not be read"),
-                            {{"file", filePath}})
-                  << std::endl;
+    const auto old = settingLines(before);
+    const auto now = settingLines(after);
+    const std::vector<Line> lines = splitLines(text);
+    const std::string lineEnd = lineEndOf(text);
+    std::map<std::size_t, std::pair<std::size_t, std::string>> edits; ///< by place: the length replaced and by what
+    std::string added;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const auto& [name, value] = now[i];
+        if (old[i].second == value) {
+            continue;
+        }
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.name == name; });
+        if (line == lines.end()) {
+            added += name + " = " + value + lineEnd;
+            continue;
+        }
+        // An empty value gets the spaces around it that a written one has.
+        const bool empty = line->valueBegin == line->valueEnd;
+        const std::string before = empty && text[line->valueBegin - 1] == '=' ? " " : "";
+        const std::string after = empty && line->valueBegin < line->end ? " " : "";
+        edits[line->valueBegin] = {line->valueEnd - line->valueBegin, before + value + after};
+    }
+    std::string changed = text;
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+        changed.replace(edit->first, edit->second.first, edit->second.second);
+    }
+    if (!added.empty() && !changed.empty() && changed.back() != '\n' && changed != byteOrderMark) {
+        changed += lineEnd;
+    }
+    return changed + added;
+}
+
+bool SettingsFile::write(const GameSettings& settings, const FileReplacer& replacer, FileFailure& failure)
+{
+    std::string now;
+    const GameFileRead result = readGameFile(filePath, largestFile, now, failure);
+    if (result == GameFileRead::refused) {
         return false;
     }
-    const std::string newText = text(settings);
-    FileFailure failure;
-    if (!replacer.replace(filePath, newText, failure)) {
-        std::cerr << fillIn(tr("Settings not kept: {why}"), {{"why", failure.details}}) << std::endl;
+    const std::string text = result == GameFileRead::missing ? newText(settings) : changedText(now, kept, settings);
+    if (text.size() > largestFile) {
+        // A larger file would not be read at the next start, which would lose every setting.
+        failure.reason = tr("the settings file is full");
+        failure.details = filePath + " would grow past " + std::to_string(largestFile) + " bytes";
         return false;
     }
-    // The file now holds exactly these lines, all of them in use or comments.
-    lines.clear();
-    std::stringstream stream(newText);
-    std::string line;
-    while (std::getline(stream, line)) {
-        const std::string content = trimmed(line.substr(0, line.find('#')));
-        const std::size_t equals = content.find('=');
-        lines.push_back(Line{line, content.empty() ? LineKind::unused : LineKind::setting,
-                             equals == std::string::npos ? std::string() : trimmed(content.substr(0, equals)),
-                             equals == std::string::npos ? std::string() : trimmed(content.substr(equals + 1))});
+    if (text != now && !replacer.replace(filePath, text, failure)) {
+        return false;
     }
+    kept = settings;
     return true;
 }

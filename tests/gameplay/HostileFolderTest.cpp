@@ -367,6 +367,7 @@ TEST_F(HostileFolderTest, StartUpRemovesOnlyItsOwnOldTemporaryFiles)
         {"SavedGame.txt.ab_de1", 120, false},  // nor this
         {"Notes.txt.a1B2c3", 120, false},      // nor this
         {"HighScores.txt.old", 120, false},    // nor this
+        {"settings.txt.r4T5y6", 90, true},     {"settings.txt.fresh3", 5, false},
     };
     fs::create_directories(elsewhere);
     writeFile(std::string(elsewhere) + "/SavedGame.txt", goodSave);

@@ -262,10 +262,8 @@ TEST_F(OptionsStateTest, ADamagedFileIsLeftAsItWasUntilThePlayerChangesASetting)
     pressKey(keyEnter);
     EXPECT_EQ(readFile("settings.txt"), damaged);
     pressKey(SDLK_F9);
-    const std::string now = readFile("settings.txt");
-    EXPECT_NE(now.find("# not used: music_volume = 75\n"), std::string::npos) << now;
-    EXPECT_NE(now.find("# not used: key_fire = Nothing\n"), std::string::npos) << now;
-    EXPECT_NE(now.find("mute = no\n"), std::string::npos) << now;
+    EXPECT_EQ(readFile("settings.txt"), "# mine\nmusic_volume = 75\nmute = no\nkey_fire = Nothing\n")
+        << "only the changed value is rewritten";
 }
 
 TEST_F(OptionsStateTest, TheSettingsOrTheCommandLineStartTheGameFullscreen)
