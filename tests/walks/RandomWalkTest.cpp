@@ -30,11 +30,14 @@ std::string caseName(const ::testing::TestParamInfo<WalkCase>& info)
 
 #ifdef PARVOX_SHORT_WALKS
 constexpr int wanderingRounds = 1;
+constexpr int wholeGameRates = 1;
 #else
 constexpr int wanderingRounds = 4;
+constexpr int wholeGameRates = 3;
 #endif
 
-// Wandering walks at each display rate, then at each rate one walk that plays on to the win and one that gives up.
+// Wandering walks at each display rate, then at each rate one walk that plays on to the win and one that gives up
+// (under the sanitizers, where a picture costs many times as much, fewer of both).
 std::vector<WalkCase> walkCases()
 {
     std::vector<WalkCase> cases;
@@ -46,9 +49,9 @@ std::vector<WalkCase> walkCases()
         }
     }
     seed = 113;
-    for (const double rate : rates) {
-        cases.push_back({seed++, GameWalk::Style::finish, rate, 40000});
-        cases.push_back({seed++, GameWalk::Style::lose, rate, 20000});
+    for (int rate = 0; rate < wholeGameRates; ++rate) {
+        cases.push_back({seed++, GameWalk::Style::finish, rates[rate], 40000});
+        cases.push_back({seed++, GameWalk::Style::lose, rates[rate], 20000});
     }
     return cases;
 }
