@@ -12,7 +12,7 @@
 #include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
 
-WalkEngine::WalkEngine(std::FILE* timeline) : timeline(timeline) {}
+WalkEngine::WalkEngine(std::FILE* timeline) : timeline(timeline), outputOpen(soundMixer().isOpen()) {}
 
 double WalkEngine::wallMs()
 {
@@ -86,6 +86,11 @@ void WalkEngine::beforeScreenRefresh()
     ParvoxEngine::beforeScreenRefresh();
     // A key or a step of this iteration may have changed the screen: noted before the frame that shows it.
     noteScreenChange();
+    if (soundMixer().isOpen() != outputOpen) {
+        outputOpen = soundMixer().isOpen();
+        std::fprintf(timeline, "%s %.3f\n", outputOpen ? "back" : "lost", wallMs());
+        std::fflush(timeline);
+    }
 }
 
 void WalkEngine::atIterationStart()
@@ -101,6 +106,7 @@ void WalkEngine::atIterationStart()
     Step& step = steps[nextStep];
     if (step.ready()) {
         std::fprintf(timeline, "step %.3f %s\n", now, step.name.c_str());
+        std::fflush(timeline);
         step.action();
         ++nextStep;
         waitingSince = now;

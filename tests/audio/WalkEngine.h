@@ -9,7 +9,8 @@
 
 /// The real game run through its real main loop by a scripted walk, as a player on a real sound server meets it.
 /// Every presented frame, key, expected sound and screen change is written to a timeline file with the wall-clock
-/// time in milliseconds, so that a recording of the server's output can be laid beside it.
+/// time in milliseconds, so that a recording of the server's output can be laid beside it. Steps and the output's
+/// comings and goings reach the file at once, for a script that acts on them while the walk runs.
 class WalkEngine : public ParvoxEngine
 {
 public:
@@ -48,7 +49,8 @@ public:
     std::string screenName(const EngineState* screen) const;
 
     void atIterationStart() override;
-    /// Refreshes as the game does, after noting a screen change this iteration made.
+    /// Refreshes as the game does, after noting a screen change this iteration made and the audio output going
+    /// away ("lost") or coming back ("back").
     void beforeScreenRefresh() override;
     /// Notes the menu's tune as it starts with the first screen, then builds the screen as the game does.
     int rebuildObjects() override;
@@ -79,6 +81,7 @@ private:
     double lastFrameScreenSince = 0.0;
     double lastDrawnRefresh = -1.0; ///< the refresh the last presented picture was for, on SDL's tick clock
     bool firstScreenBuilt = false;
+    bool outputOpen = true; ///< as last noted
     std::size_t missilesSeen = 0;
     std::string failure;
 };

@@ -215,8 +215,8 @@ struct ChunkDeleter
 };
 
 // The game's own sounds are mono at the output's rate, and the cue doubles their samples itself; a sound at another
-// rate is left to the mixer. Either way the cue must hold what the mixer's own conversion makes of the file (to
-// its rounding of a unit: it passes through floating point).
+// rate is converted by SDL without the device. Either way the cue must hold what the mixer's own conversion makes of
+// the file (to its rounding of a unit: it passes through floating point).
 TEST_F(SoundCueTest, TheCueHoldsWhatTheMixersConversionMakesOfTheFile)
 {
     const std::string path = tonePath + "-at-rate.wav";
