@@ -29,8 +29,8 @@ std::vector<Sint16> doubledToStereo(const Sint16* mono, std::size_t count)
 std::vector<Sint16> convertedToOutput(const SDL_AudioSpec& spec, const Uint8* samples, Uint32 bytes)
 {
     SDL_AudioCVT conversion{};
-    if (SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
-                          SoundMixer::frequency) < 0) {
+    if (SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, SoundMixer::frequency) <
+        0) {
         return {};
     }
     std::vector<Uint8> work(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(conversion.len_mult));

@@ -34,13 +34,14 @@ void addWalk(WalkEngine& game)
     // The script kills the server now; a server restarted later takes the game's output back.
     game.then("the output is lost", [g] { return !g->soundMixer().isOpen(); });
     game.then(
-        "the output is back", [g] { return g->soundMixer().isOpen(); },
-        [backAt] { *backAt = WalkEngine::wallMs(); });
-    game.then("O opens the options", [backAt] { return WalkEngine::wallMs() - *backAt >= playsOnMs; }, [g] {
-        g->tapKey('o', "O");
-        g->expectSilence("startup.wav");
-        g->expectSound("startup.wav");
-    });
+        "the output is back", [g] { return g->soundMixer().isOpen(); }, [backAt] { *backAt = WalkEngine::wallMs(); });
+    game.then(
+        "O opens the options", [backAt] { return WalkEngine::wallMs() - *backAt >= playsOnMs; },
+        [g] {
+            g->tapKey('o', "O");
+            g->expectSilence("startup.wav");
+            g->expectSound("startup.wav");
+        });
     game.then("down to the effects' volume", game.shownFor(game.optionsState(), 700),
               [g] { g->tapKey(keyDown, "Down"); });
     game.then("the effects' volume lowered", game.shownFor(game.optionsState(), 1000), [g] {

@@ -48,13 +48,13 @@ record_sink() {
   "$bin/parvox_audio_onset" "$work/$name.raw" < "$work/$name.fifo" > "$work/$name.onset" &
   started_pids+=($!)
   "${priority[@]}" parecord --raw --format=s16le --rate=44100 --channels=2 -d "$sink.monitor" --latency-msec=10 \
-    > "$work/$name.fifo" &
+    > "$work/$name.fifo" 2>> "$work/recorders.log" &
   started_pids+=($!)
   stdbuf -oL pactl subscribe > "$work/$name.events" 2>&1 &
   started_pids+=($!)
 }
 onset_of() {
-  awk '/^onset/ { printf "%d", $2; exit }' "$work/$1.onset"
+  awk '/^onset/ { printf "%.0f", $2; exit }' "$work/$1.onset"
 }
 new_streams() {
   grep -c "Event 'new' on sink-input" "$work/$1.events"
@@ -132,7 +132,7 @@ awk -v killed="$killed" '
     printf "#gap %.1f %.1f\n", gap, fromKill
     if (count == 0) exit 1
   }' "$timeline" || fail "no frame was presented while the output was missing"
-back_at=$(awk '/^back/ { printf "%d", $2; exit }' "$timeline")
+back_at=$(awk '/^back/ { printf "%.0f", $2; exit }' "$timeline")
 onset=$(onset_of back)
 if [ -n "$back_at" ] && [ -n "$onset" ]; then
   echo "The server's return to the game's output back: $((back_at - returned)) ms; to the first recorded sample: $((onset - returned)) ms"
