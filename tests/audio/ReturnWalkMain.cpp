@@ -14,7 +14,6 @@
 #include <SDL.h>
 
 #include "WalkEngine.h"
-#include "display/ImageManager.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/StartupState.h"
 
@@ -67,33 +66,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s TIMELINE\n", argv[0]);
         return 2;
     }
-    std::FILE* timeline = std::fopen(argv[1], "w");
-    if (timeline == nullptr) {
-        std::perror(argv[1]);
-        return 2;
-    }
-    int result = 0;
-    {
-        std::fprintf(timeline, "begin %.3f\n", WalkEngine::wallMs());
-        WalkEngine game(timeline);
-        if (game.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36) != 0) {
-            std::fprintf(stderr, "the game did not start\n");
-            return 1;
-        }
+    return runWalk(argv[1], [](WalkEngine& game) {
         if (!game.soundMixer().isOpen()) {
             std::fprintf(stderr, "the game has no sound output to lose\n");
-            return 1;
+            return false;
         }
         addWalk(game);
-        game.runMainLoop();
-        if (!game.walkDone()) {
-            std::fprintf(stderr, "walk stopped: %s\n", game.walkFailure().c_str());
-            result = 1;
-        }
-        std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
-    }
-    ImageManager::releaseInstance();
-    std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());
-    std::fclose(timeline);
-    return result;
+        return true;
+    });
 }

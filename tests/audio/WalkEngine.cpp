@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "display/ImageManager.h"
 #include "engine/DisplayClock.h"
 #include "gameplay/RunningState.h"
 #include "support/ScreenNames.h"
@@ -174,4 +175,53 @@ std::string WalkEngine::screenName(const EngineState* screen) const
     std::string name = ::screenName(*this, screen);
     std::replace(name.begin(), name.end(), ' ', '-');
     return name;
+}
+
+namespace {
+
+void noteClosed(const char* path)
+{
+    std::FILE* log = std::fopen(path, "a");
+    if (log == nullptr) {
+        std::perror(path);
+        return;
+    }
+    std::fputs("closed\n", log);
+    std::fclose(log);
+}
+
+} // namespace
+
+int runWalk(const char* timelinePath, const std::function<bool(WalkEngine&)>& addSteps, const char* closedLog)
+{
+    std::FILE* timeline = std::fopen(timelinePath, "w");
+    if (timeline == nullptr) {
+        std::perror(timelinePath);
+        return 2;
+    }
+    int result = 0;
+    {
+        std::fprintf(timeline, "begin %.3f\n", WalkEngine::wallMs());
+        WalkEngine game(timeline);
+        if (game.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36) != 0) {
+            std::fprintf(stderr, "the game did not start\n");
+            return 1;
+        }
+        if (!addSteps(game)) {
+            return 1;
+        }
+        game.runMainLoop();
+        if (!game.walkDone()) {
+            std::fprintf(stderr, "walk stopped: %s\n", game.walkFailure().c_str());
+            result = 1;
+        }
+        std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
+        if (closedLog != nullptr) {
+            noteClosed(closedLog);
+        }
+    }
+    ImageManager::releaseInstance();
+    std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());
+    std::fclose(timeline);
+    return result;
 }

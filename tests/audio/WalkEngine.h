@@ -85,3 +85,10 @@ private:
     std::size_t missilesSeen = 0;
     std::string failure;
 };
+
+/// Runs a walk as main does: opens the timeline, starts the game in the working directory (which must hold the
+/// game's data), lets addSteps add the walk (false refuses to walk, after saying why), runs the main loop and closes
+/// the game. With closedLog, appends the line "closed" to it when the main loop has ended, before the game closes
+/// its sound output. Returns main's status: 0 when the walk ran to its end and the game closed normally.
+int runWalk(const char* timelinePath, const std::function<bool(WalkEngine&)>& addSteps,
+            const char* closedLog = nullptr);

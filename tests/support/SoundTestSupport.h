@@ -8,9 +8,31 @@
 
 #include <SDL.h>
 
+#include "game/sound/SoundMixer.h"
+
 /// Writes a 16-bit mono WAV of sampleCount samples given by sample(i), at rate samples a second.
 void writeWav(const std::string& path, int sampleCount, const std::function<std::int16_t(int)>& sample,
               int rate = 22050);
+
+/// Writes a 16-bit mono WAV in the temporary folder, named after stem and this process: ten seconds at one steady
+/// level at the given rate, so that every output sample of a cue playing it shows the volume applied. Returns its
+/// path.
+std::string writeSteadyWav(const std::string& stem, std::int16_t level, int rate);
+
+/// Runs the main loop's share of the sound work until done holds, or gives up (false) after half a minute: far
+/// longer than the few buffers or attempts a busy machine needs, so only a sound that never gets there fails.
+inline bool carryOnUntil(SoundMixer& mixer, const std::function<bool()>& done)
+{
+    const Uint32 start = SDL_GetTicks();
+    while (!done()) {
+        if (SDL_GetTicks() - start > 30000) {
+            return false;
+        }
+        mixer.carryOn();
+        SDL_Delay(1);
+    }
+    return true;
+}
 
 /// Everything the mixer hands to the output, captured on the audio thread (Mix_SetPostMix with collect).
 struct OutputCapture

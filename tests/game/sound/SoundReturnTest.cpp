@@ -53,12 +53,8 @@ class SoundReturnTest : public ::testing::TestWithParam<DeviceCase>
 protected:
     void SetUp() override
     {
-        levelPath = (std::filesystem::temp_directory_path() / ("parvox-return-" + std::to_string(::getpid()) + ".wav"))
-                        .string();
         // Ten seconds at one steady level: any output sample of the music shows it sounding.
-        writeWav(
-            levelPath, 10 * SoundMixer::frequency, [](int) { return static_cast<std::int16_t>(steadyLevel); },
-            SoundMixer::frequency);
+        levelPath = writeSteadyWav("parvox-return", steadyLevel, SoundMixer::frequency);
         mixer = std::make_unique<SoundMixer>(quickRetry);
         ASSERT_TRUE(mixer->isOpen()) << SDL_GetError();
         ASSERT_NE(mixer->device(), 0u) << "the mixer's device was not found";
@@ -77,20 +73,7 @@ protected:
         std::filesystem::remove(levelPath);
     }
 
-    /// The main loop's share of the sound work until done holds, or half a minute has gone: far longer than the
-    /// few attempts a busy machine needs, so only an output that never comes back fails.
-    bool carryOnUntil(const std::function<bool()>& done)
-    {
-        const Uint32 start = SDL_GetTicks();
-        while (!done()) {
-            if (SDL_GetTicks() - start > 30000) {
-                return false;
-            }
-            mixer->carryOn();
-            SDL_Delay(1);
-        }
-        return true;
-    }
+    bool carryOnUntil(const std::function<bool()>& done) { return ::carryOnUntil(*mixer, done); }
 
     void makeChange(DeviceChange change)
     {

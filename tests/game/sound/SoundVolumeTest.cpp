@@ -24,12 +24,7 @@ class SoundVolumeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        levelPath = (std::filesystem::temp_directory_path() / ("parvox-volume-" + std::to_string(::getpid()) + ".wav"))
-                        .string();
-        // Ten seconds at one steady level, at the output's own rate: every output sample shows the volume applied.
-        writeWav(
-            levelPath, 10 * SoundMixer::frequency, [](int) { return static_cast<std::int16_t>(steadyLevel); },
-            SoundMixer::frequency);
+        levelPath = writeSteadyWav("parvox-volume", steadyLevel, SoundMixer::frequency);
         mixer = std::make_unique<SoundMixer>();
         ASSERT_TRUE(mixer->isOpen()) << SDL_GetError();
         music.load(*mixer, levelPath.c_str(), SoundKind::music);
