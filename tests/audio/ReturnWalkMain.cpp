@@ -52,10 +52,7 @@ void addWalk(WalkEngine& game)
         g->expectSilence("startup.wav");
         g->expectSound("startup.wav");
     });
-    game.then("Esc on the menu", game.shownFor(game.startupState(), 700), [g] {
-        g->tapKey(keyEscape, "Esc");
-        g->expectSilence("startup.wav");
-    });
+    game.thenEscOnTheMenu(700);
 }
 
 } // namespace

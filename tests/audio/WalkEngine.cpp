@@ -26,6 +26,14 @@ void WalkEngine::then(const std::string& name, Condition ready, Action action)
     steps.push_back({name, std::move(ready), std::move(action)});
 }
 
+void WalkEngine::thenEscOnTheMenu(double ms)
+{
+    then("Esc on the menu", shownFor(startupState(), ms), [this] {
+        tapKey(SDLK_ESCAPE, "Esc");
+        expectSilence("startup.wav");
+    });
+}
+
 void WalkEngine::pushKey(bool down, int keyCode, const char* name)
 {
     SDL_Event event = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, keyCode);

@@ -43,6 +43,9 @@ public:
     /// The screen has been shown for at least ms of real time.
     Condition shownFor(const EngineState* screen, double ms) const;
 
+    /// Adds the walk's last step: Esc on the menu, once it has been shown for ms, which ends the game.
+    void thenEscOnTheMenu(double ms);
+
     bool walkDone() const { return nextStep == steps.size(); }
     const std::string& walkFailure() const { return failure; }
     /// Name of a screen, for the timeline and messages.

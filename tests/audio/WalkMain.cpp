@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int keyEnter = 13;
-constexpr int keyEscape = 27;
 
 void addWalk(WalkEngine& game)
 {
@@ -66,10 +65,7 @@ void addWalk(WalkEngine& game)
         g->expectSilence("Instructions.wav");
         g->expectSound("startup.wav");
     });
-    game.then("Esc on the menu", game.shownFor(game.startupState(), 700), [g] {
-        g->tapKey(keyEscape, "Esc");
-        g->expectSilence("startup.wav");
-    });
+    game.thenEscOnTheMenu(700);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "game/sound/SoundMixer.h"
 
@@ -33,6 +37,38 @@ inline bool carryOnUntil(SoundMixer& mixer, const std::function<bool()>& done)
     }
     return true;
 }
+
+/// A mixer with two cues of one steady sound, the music and an effect: for the tests of what reaches the output.
+struct SteadyCues
+{
+    /// Writes the sound (ten seconds at level, named after stem), opens the mixer and loads both cues; false when
+    /// the output cannot be opened or the sound not loaded.
+    bool startCues(const std::string& stem, std::int16_t level,
+                   std::chrono::milliseconds retryEvery = SoundMixer::retryInterval)
+    {
+        levelPath = writeSteadyWav(stem, level, SoundMixer::frequency);
+        mixer = std::make_unique<SoundMixer>(retryEvery);
+        music.load(*mixer, levelPath.c_str(), SoundKind::music);
+        effect.load(*mixer, levelPath.c_str(), SoundKind::effect);
+        return mixer->isOpen() && music.hasSound() && effect.hasSound();
+    }
+    /// Takes any capture off the output, releases the cues, closes the mixer and removes the sound.
+    void stopCues()
+    {
+        if (mixer && mixer->isOpen()) {
+            Mix_SetPostMix(nullptr, nullptr);
+        }
+        music.release();
+        effect.release();
+        mixer.reset();
+        std::remove(levelPath.c_str());
+    }
+
+    std::string levelPath;
+    std::unique_ptr<SoundMixer> mixer;
+    SoundCue music;
+    SoundCue effect;
+};
 
 /// Everything the mixer hands to the output, captured on the audio thread (Mix_SetPostMix with collect).
 struct OutputCapture

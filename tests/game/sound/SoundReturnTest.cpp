@@ -48,30 +48,16 @@ std::ostream& operator<<(std::ostream& out, const DeviceCase& c)
     return out << c.name;
 }
 
-class SoundReturnTest : public ::testing::TestWithParam<DeviceCase>
+class SoundReturnTest : public ::testing::TestWithParam<DeviceCase>, protected SteadyCues
 {
 protected:
     void SetUp() override
     {
         // Ten seconds at one steady level: any output sample of the music shows it sounding.
-        levelPath = writeSteadyWav("parvox-return", steadyLevel, SoundMixer::frequency);
-        mixer = std::make_unique<SoundMixer>(quickRetry);
-        ASSERT_TRUE(mixer->isOpen()) << SDL_GetError();
+        ASSERT_TRUE(startCues("parvox-return", steadyLevel, quickRetry)) << SDL_GetError();
         ASSERT_NE(mixer->device(), 0u) << "the mixer's device was not found";
-        music.load(*mixer, levelPath.c_str(), SoundKind::music);
-        effect.load(*mixer, levelPath.c_str(), SoundKind::effect);
-        ASSERT_TRUE(music.hasSound());
     }
-    void TearDown() override
-    {
-        if (mixer && mixer->isOpen()) {
-            Mix_SetPostMix(nullptr, nullptr);
-        }
-        music.release();
-        effect.release();
-        mixer.reset();
-        std::filesystem::remove(levelPath);
-    }
+    void TearDown() override { stopCues(); }
 
     bool carryOnUntil(const std::function<bool()>& done) { return ::carryOnUntil(*mixer, done); }
 
@@ -113,11 +99,6 @@ protected:
         Mix_SetPostMix(nullptr, nullptr);
         return heard;
     }
-
-    std::string levelPath;
-    std::unique_ptr<SoundMixer> mixer;
-    SoundCue music;
-    SoundCue effect;
 };
 
 TEST_P(SoundReturnTest, TheOutputComesBackOnlyWhenItWentAndTheMusicPlaysOn)
