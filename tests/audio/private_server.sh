@@ -32,7 +32,7 @@ load-module module-always-sink
 load-module module-rescue-streams
 set-default-sink walk
 PA
-  # Where allowed (as root), the game and the recorder run ahead of whatever else the machine is busy with, so
+  # Where allowed (as root), the server, the game and the recorder run ahead of whatever else the machine is busy with, so
   # that the figures are the game's own; the checks do not depend on it.
   priority=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -46,7 +46,8 @@ PA
 }
 
 start_private_server() {
-  pulseaudio --system=false -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 \
+  # The server mixes and paces the game's stream: it runs ahead of the machine's other work as the game does.
+  "${priority[@]}" pulseaudio --system=false -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 \
     --log-target=file:"$work/server.log" &
   server_pid=$!
   for _ in $(seq 250); do
