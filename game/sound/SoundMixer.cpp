@@ -35,7 +35,7 @@ SoundMixer::SoundMixer(std::chrono::milliseconds retryEvery) : retryEvery(retryE
         std::fprintf(
             stderr, "%s\n",
             fillIn(tr("No sound: the audio output cannot be opened ({why})"), {{"why", SDL_GetError()}}).c_str());
-        retry = std::make_unique<OutputRetry>([this] { return reopen(); }, retryEvery);
+        startAttempts();
         return;
     }
     Mix_AllocateChannels(0);
@@ -156,7 +156,16 @@ void SoundMixer::loseOutput()
     open = false;
     removed = false;
     // From here on only the worker touches the mixer and SDL's audio, until it has opened an output.
+    startAttempts();
+}
+
+void SoundMixer::startAttempts()
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has no threads, and a page's audio does not go away as a device does: no attempts.
+#else
     retry = std::make_unique<OutputRetry>([this] { return reopen(); }, retryEvery);
+#endif
 }
 
 void SoundMixer::takeBackOutput()
@@ -183,7 +192,7 @@ void SoundMixer::carryOn()
     const bool failed = open && deviceId != 0 && SDL_GetAudioDeviceStatus(deviceId) == SDL_AUDIO_STOPPED;
     if (open && (removed || failed)) {
         loseOutput();
-    } else if (!open && retry->succeeded()) {
+    } else if (!open && retry && retry->succeeded()) {
         takeBackOutput();
     }
     if (!open) {

@@ -70,6 +70,8 @@ private:
     bool reopen();
     /// The output has gone: the cues keep what was sounding and the worker starts its attempts.
     void loseOutput();
+    /// Starts the worker's attempts at opening the output.
+    void startAttempts();
     /// The worker has opened an output: the channels, volumes and what was sounding come back.
     void takeBackOutput();
     void applyVolume(int channel) const;
