@@ -1,10 +1,12 @@
 #include "bench/BenchGame.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "display/DragableImageObject.h"
 #include "gameplay/RunningState.h"
 
 namespace
@@ -29,11 +31,6 @@ BaseEngine& plainBenchEngine()
 namespace
 {
 
-fs::path scratchFolder()
-{
-    return fs::temp_directory_path() / "parvox-bench-game";
-}
-
 // Level 4 (index 3), five lives, the ship mid-window at rest; 15 viruses in three rows, turning in
 // place (each stands at its crossing's end), 4 missiles heading up near the bottom and 5 mines in a
 // row.
@@ -56,15 +53,29 @@ std::string busyLevelFourSave()
 }
 } // namespace
 
-BenchFolder::BenchFolder() : previous(fs::current_path().string())
+BenchRunFolder::BenchRunFolder()
 {
-    fs::current_path(scratchFolder());
+    std::string pattern = (fs::temp_directory_path() / "parvox-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror(pattern.c_str());
+        return;
+    }
+    std::error_code failed;
+    fs::current_path(pattern, failed);
+    if (failed) {
+        std::fprintf(stderr, "%s: %s\n", pattern.c_str(), failed.message().c_str());
+        fs::remove(pattern, failed);
+        return;
+    }
+    folder = pattern;
 }
 
-BenchFolder::~BenchFolder()
+BenchRunFolder::~BenchRunFolder()
 {
-    std::error_code ignored;
-    fs::current_path(previous, ignored);
+    if (!folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
 }
 
 BenchParvoxEngine* benchGame()
@@ -74,14 +85,10 @@ BenchParvoxEngine* benchGame()
         if (!fs::exists(runDir / "images" / "level4background.png")) {
             return nullptr;
         }
-        const fs::path folder = scratchFolder();
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        fs::create_directories(folder);
         for (const char* name : {"images", "resources", "Cornerstone Regular.ttf"}) {
-            fs::create_symlink(runDir / name, folder / name, ignored);
+            fs::create_symlink(runDir / name, name, ignored);
         }
-        const BenchFolder inFolder;
         auto made = std::make_unique<BenchParvoxEngine>();
         made->setTick(benchFieldTick);
         made->initialise("frame bench", frameWidth, frameHeight, "Cornerstone Regular.ttf", 36);
@@ -103,8 +110,23 @@ void leaveCurrentScreen(BenchParvoxEngine& game)
 bool loadBusyLevelFour(BenchParvoxEngine& game)
 {
     leaveCurrentScreen(game);
-    const BenchFolder inFolder;
     std::ofstream("SavedGame.txt") << busyLevelFourSave();
     game.setTick(benchFieldTick);
     return game.loadSavedGame() && game.runningState()->getLiveViruses().size() == 15;
+}
+
+bool everyPictureLoaded(const BenchParvoxEngine& game)
+{
+    int pictures = 0;
+    for (int i = 0; i < game.getObjectCount(); ++i) {
+        const auto* picture = dynamic_cast<const DragableImageObject*>(game.getObjectAt(i));
+        if (picture == nullptr) {
+            continue;
+        }
+        if (!picture->getImage().hasImage()) {
+            return false;
+        }
+        ++pictures;
+    }
+    return pictures > 0;
 }

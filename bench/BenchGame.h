@@ -78,23 +78,28 @@ private:
 /// Game time at which the benchmarks' screens are set up and drawn.
 constexpr int benchFieldTick = 5000;
 
-/// The one game of the benchmark program, started on the dummy drivers in a scratch folder that holds
-/// the real data and stays the working directory's stand-in for the whole run (see BenchFolder).
-/// Null when the game data is not made.
+/// The one game of the benchmark program, started on the dummy drivers in the run's folder (see
+/// BenchRunFolder), which holds links to the real data. Null when the game data is not made.
 BenchParvoxEngine* benchGame();
 
-/// Makes the game's scratch folder the working directory for as long as it lives, so that screens can
-/// load their pictures and files, then puts the old one back.
-class BenchFolder
+/// The benchmark program's own folder, made empty in the temporary folder and the working directory for the
+/// whole run, so that everything a benchmark writes (saves, settings, scores, scratch pictures and sounds) goes
+/// there and screens find their pictures in it; removed at the end of the run.
+class BenchRunFolder
 {
 public:
-    BenchFolder();
-    ~BenchFolder();
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
+    BenchRunFolder();
+    /// Removes the folder and all in it; the working directory stays there, so nothing written after the run
+    /// lands anywhere else.
+    ~BenchRunFolder();
+    BenchRunFolder(const BenchRunFolder&) = delete;
+    BenchRunFolder& operator=(const BenchRunFolder&) = delete;
+
+    /// False when the folder could not be made (the run is then refused).
+    bool made() const { return !folder.empty(); }
 
 private:
-    std::string previous;
+    std::string folder;
 };
 
 /// Takes the current screen's display objects away before another screen is set up, as the game does
@@ -104,3 +109,7 @@ void leaveCurrentScreen(BenchParvoxEngine& game);
 /// Loads the busy level-4 field into the game: 15 viruses turning in place, 4 missiles, 5 mines and
 /// the ship, placed so that nothing touches anything. False when it did not load as planned.
 bool loadBusyLevelFour(BenchParvoxEngine& game);
+
+/// The pictures the current screen's objects draw, all loaded; false when any failed to load (or there is no
+/// object), so that a benchmark does not time a frame without what it draws.
+bool everyPictureLoaded(const BenchParvoxEngine& game);

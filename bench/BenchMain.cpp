@@ -1,7 +1,10 @@
-// Entry point of the benchmark program: headless on SDL's dummy drivers unless the caller chose others.
+// Entry point of the benchmark program: headless on SDL's dummy drivers unless the caller chose others, in a
+// folder of its own (BenchRunFolder).
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchGame.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +13,9 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const BenchRunFolder folder;
+    if (!folder.made())
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

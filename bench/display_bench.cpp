@@ -24,7 +24,8 @@ constexpr double spriteAngle = 0.7;
 
 std::string picturePath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    // In the run's own folder, the working directory.
+    return name;
 }
 
 // A sprite with fully transparent corners (black once loaded) and a patterned background.

@@ -78,13 +78,10 @@ BenchParvoxEngine* showBusyLevelFour(benchmark::State& state)
     if (game == nullptr) {
         return nullptr;
     }
-    {
-        const BenchFolder inFolder;
-        leaveCurrentScreen(*game);
-        game->goToZoomOut(lastLevel);
-        for (int step = 0; step < zoomSteps; ++step) {
-            game->zoomOutState()->zoomOutStep();
-        }
+    leaveCurrentScreen(*game);
+    game->goToZoomOut(lastLevel);
+    for (int step = 0; step < zoomSteps; ++step) {
+        game->zoomOutState()->zoomOutStep();
     }
     if (!loadBusyLevelFour(*game)) {
         state.SkipWithError("the busy level did not load");
@@ -135,13 +132,15 @@ void BM_FrameZoomFirst(benchmark::State& state)
     if (game == nullptr) {
         return;
     }
-    {
-        const BenchFolder inFolder;
-        leaveCurrentScreen(*game);
-        game->goToZoomInFirst();
-    }
+    leaveCurrentScreen(*game);
+    game->goToZoomInFirst();
     // The first update only starts the zoom's clock; with the time standing still no step follows.
     drawFrame(*game, benchFieldTick);
+    if (!everyPictureLoaded(*game)) {
+        state.SkipWithError("the first level's picture did not load");
+        leaveCurrentScreen(*game);
+        return;
+    }
     for (auto _ : state) {
         parvoxBenchFrame(*game, benchFieldTick);
     }
@@ -162,12 +161,14 @@ void BM_FrameZoom21(benchmark::State& state)
     if (game == nullptr) {
         return;
     }
-    {
-        const BenchFolder inFolder;
-        leaveCurrentScreen(*game);
-        game->goToZoomOut(1);
-    }
+    leaveCurrentScreen(*game);
+    game->goToZoomOut(1);
     drawFrame(*game, benchFieldTick);
+    if (!everyPictureLoaded(*game)) {
+        state.SkipWithError("the next level's picture did not load");
+        leaveCurrentScreen(*game);
+        return;
+    }
     for (auto _ : state) {
         parvoxBenchFrame(*game, benchFieldTick);
     }
@@ -189,11 +190,8 @@ void BM_FrameTitle(benchmark::State& state)
     if (game == nullptr) {
         return;
     }
-    {
-        const BenchFolder inFolder;
-        leaveCurrentScreen(*game);
-        game->goToStartup();
-    }
+    leaveCurrentScreen(*game);
+    game->goToStartup();
     int time = game->startupState()->lastUpdate() + titleFirstStep;
     drawFrame(*game, time);
     for (auto _ : state) {

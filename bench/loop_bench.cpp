@@ -60,7 +60,6 @@ void runLoopFor(benchmark::State& state, BenchParvoxEngine& game, void (*setUp)(
 
 void showMenu(BenchParvoxEngine& game)
 {
-    const BenchFolder inFolder;
     leaveCurrentScreen(game);
     game.goToStartup();
 }
@@ -68,7 +67,6 @@ void showMenu(BenchParvoxEngine& game)
 // A screen that draws once and then waits for a key: what the loop itself costs.
 void showControls(BenchParvoxEngine& game)
 {
-    const BenchFolder inFolder;
     leaveCurrentScreen(game);
     game.goToControls();
 }
@@ -86,7 +84,6 @@ void runOnScreen(benchmark::State& state, void (*setUp)(BenchParvoxEngine&))
         state.SkipWithError("the game data is not made");
         return;
     }
-    const BenchFolder inFolder;
     runLoopFor(state, *game, setUp);
 }
 

@@ -162,7 +162,6 @@ void BM_Pacing(benchmark::State& state)
     }
     const double rate = static_cast<double>(state.range(0));
     const bool follows = state.range(1) != 0;
-    const BenchFolder inFolder;
     PacingFigures figures;
     for (auto _ : state) {
         // The simulated ticks run ahead of SDL's from now, and the steps stay due on the game's own schedule.
@@ -221,7 +220,6 @@ void BM_LoopCpu(benchmark::State& state)
         state.SkipWithError("the game data is not made");
         return;
     }
-    const BenchFolder inFolder;
     const bool levelFour = state.range(0) != 0;
     const double rate = static_cast<double>(state.range(1));
     double cpu = 0.0;

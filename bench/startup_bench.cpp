@@ -98,7 +98,7 @@ fs::path soundFolder(int rate)
         return current;
     }
     static const fs::path old = [&current]() -> fs::path {
-        const fs::path folder = fs::temp_directory_path() / "parvox-bench-old-sounds";
+        const fs::path folder = fs::current_path() / "old-sounds";
         fs::create_directories(folder);
         for (const char* name : soundNames) {
             const std::string file = std::string(name) + ".wav";
@@ -150,7 +150,6 @@ void BM_ScreenChangeFirstZoom(benchmark::State& state)
         return;
     }
     const bool ahead = state.range(0) != 0;
-    const BenchFolder inFolder;
     for (auto _ : state) {
         state.PauseTiming();
         leaveCurrentScreen(*game);
@@ -182,7 +181,6 @@ void BM_ScreenChangePaintLevel(benchmark::State& state)
     if (game == nullptr) {
         return;
     }
-    const BenchFolder inFolder;
     leaveCurrentScreen(*game);
     game->goToLevelInstructions(0);
     PixelSurface* background = game->backgroundSurface();

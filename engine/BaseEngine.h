@@ -195,6 +195,8 @@ public:
     /// What a keyboard key press, repeat or release means to the game, before it is dispatched: the key the game
     /// handles, or 0 to drop it. The key state still records the key itself. The default keeps every key.
     virtual int translateKeyboardKey(int keyCode) const;
+    /// Runs when SDL says an audio device was removed (its number, and whether it records), before the next event.
+    virtual void handleAudioDeviceRemoved(unsigned int device, bool capture);
     /// Runs on a mouse wheel event.
     virtual void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp);
     /// Runs on a finger down, up or motion event with SDL's values.

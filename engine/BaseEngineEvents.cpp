@@ -98,6 +98,9 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_AUDIODEVICEREMOVED:
+        handleAudioDeviceRemoved(event.adevice.which, event.adevice.iscapture != 0);
+        break;
     case SDL_MOUSEWHEEL:
         handleWheel(event.wheel.x, event.wheel.y, event.wheel.which, event.wheel.timestamp);
         break;
@@ -250,6 +253,10 @@ void BaseEngine::handleRawButtonRelease(int, int, int)
 }
 
 void BaseEngine::handleUnclaimedPress(int, int, int, int, int)
+{
+}
+
+void BaseEngine::handleAudioDeviceRemoved(unsigned int /*device*/, bool /*capture*/)
 {
 }
 

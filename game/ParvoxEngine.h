@@ -161,6 +161,8 @@ public:
     int keyForControllerButton(int button) const override;
     /// A controller unplugged during level play pauses the game as P does.
     void handleControllerRemoved() override;
+    /// Tells the sound mixer, which carries on silently when the device was its output's.
+    void handleAudioDeviceRemoved(unsigned int device, bool capture) override;
     /// The options screen takes the buttons it is waiting for to bind them.
     bool claimControllerButton(int button) override;
     /// A key bound to an action stands for that action's standard key, which the screens test for; on the screens

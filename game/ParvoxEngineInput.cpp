@@ -147,6 +147,11 @@ int ParvoxEngine::menuKeyForButton(int button) const
     }
 }
 
+void ParvoxEngine::handleAudioDeviceRemoved(unsigned int device, bool capture)
+{
+    sounds.deviceRemoved(device, capture);
+}
+
 void ParvoxEngine::handleControllerRemoved()
 {
     // Only from play: P on the pause screen would resume the game instead.

@@ -14,7 +14,9 @@
 # --sound RUNS     instead, walk the game RUNS times on a private PulseAudio server and print the
 #                  median of each screen change's longest frame gap, time from the change to the refresh
 #                  that shows it and key-to-first-frame time (as ratios to the 10 ms update step), the
-#                  most refreshes a change missed in any walk, and the median of each sound's delay
+#                  most refreshes a change missed in any walk, and the median of each sound's delay;
+#                  then once the server killed under the game: the time from its return to the first
+#                  recorded sample, and the longest frame gap while the output was missing
 # --startup RUNS   instead, start the game RUNS times on SDL's dummy drivers (unless SDL_VIDEODRIVER and
 #                  SDL_AUDIODRIVER say otherwise) and print the median time from starting the program to its
 #                  first presented frame, then its instruction count up to that frame under callgrind (once,
@@ -36,7 +38,7 @@ while [ $# -gt 0 ]; do
     --sound) sound_runs=$2; shift 2 ;;
     --startup) startup_runs=$2; shift 2 ;;
     --smoke) smoke=yes; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
     *) echo "Unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -75,7 +77,10 @@ fi
 
 [ "$smoke" = yes ] || "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_BENCH=ON
 if [ -n "$sound_runs" ]; then
-  exec "$root/tests/audio/real_server_walk.sh" "$build/tests/audio" "$build/run" "$sound_runs"
+  "$root/tests/audio/real_server_walk.sh" "$build/tests/audio" "$build/run" "$sound_runs"
+  echo
+  echo "--- the sound's return after a killed server (one walk)"
+  exec "$root/tests/audio/server_return_walk.sh" "$build/tests/audio" "$build/run"
 fi
 bench="$build/bench/parvox_bench"
 if [ ! -x "$bench" ]; then

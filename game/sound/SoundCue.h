@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -17,7 +16,8 @@ enum class SoundKind
 
 /// One WAV sound decoded once and played whole on a mixer channel of its own.
 /// Stopping fades it out over a few milliseconds; starting again waits for that fade, never for the device.
-/// A cue whose file did not load, or that has no audio output, holds no sound and plays nothing.
+/// A cue whose file did not load holds no sound and plays nothing. While the audio output is missing a cue plays
+/// nothing either, but music keeps its place: it plays on once an output is back.
 class SoundCue
 {
 public:
@@ -30,7 +30,7 @@ public:
 
     /// Decodes the WAV file at path for the mixer's output and takes a channel of the mixer; a missing or
     /// unreadable file leaves the cue empty. A 16-bit mono file at the output's rate (as the game's are) only has
-    /// each sample doubled for the two channels; any other is converted by the mixer.
+    /// each sample doubled for the two channels; any other is converted by SDL. Needs no output device.
     /// The cue plays at the player's volume for its kind.
     void load(SoundMixer& mixer, const char* path, SoundKind kind = SoundKind::music);
     /// Starts the sound from its beginning; while it still sounds, it plays once more after it ends.
@@ -44,11 +44,17 @@ public:
     void release();
     /// Once per main-loop iteration: ends a finished fade, then starts what waited for it or for the last play.
     void carryOn();
+    /// The mixer's output is going away (it can still be asked, no longer heard): music that sounds, or is about
+    /// to start, keeps where it stands; the rest is dropped.
+    void suspend();
+    /// The mixer has an output again: music kept by suspend, or played since, plays on from where it stood.
+    void resume();
 
-    bool hasSound() const { return chunk != nullptr; }
+    bool hasSound() const { return !stereoSamples.empty(); }
     /// The decoded sound in the mixer's format, null without one.
-    const Mix_Chunk* decodedSound() const { return chunk.get(); }
-    /// The cue is sounding, or about to start from its beginning; false once it is stopped or has ended.
+    const Mix_Chunk* decodedSound() const { return hasSound() ? &sound : nullptr; }
+    /// The cue is sounding, or about to start from its beginning (or, without an output, to play on once one is
+    /// back); false once it is stopped or has ended.
     bool isPlaying() const;
     /// The cue is fading out after a stop or before a restart.
     bool isFading() const { return fading; }
@@ -60,19 +66,22 @@ public:
     int waitingPlays() const { return waiting; }
 
 private:
-    struct ChunkDeleter
-    {
-        void operator()(Mix_Chunk* sound) const { Mix_FreeChunk(sound); }
-    };
-
     /// Runs on the audio thread: lowers the channel's samples to silence over the fade, then keeps it silent.
     static void applyFade(int channel, void* stream, int length, void* cue);
     void startNow();
     void beginFade();
+    /// There is a sound and an output to play it on.
+    bool live() const;
+    /// Frames of the sound played since it last started, by the clock.
+    long framesPlayed() const;
 
-    std::vector<Sint16> stereoSamples;              ///< the chunk's sound when the cue doubled a mono file itself
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk; ///< after stereoSamples, so that it goes first
+    std::vector<Sint16> stereoSamples; ///< the sound in the output's format
+    Mix_Chunk sound{};                 ///< the whole of stereoSamples, for the mixer
+    Mix_Chunk rest{};                  ///< the part of stereoSamples still to play when music plays on
     SoundMixer* mixer = nullptr;
+    SoundKind kind = SoundKind::music;
+    long resumeFrom = -1; ///< without an output: the frame the music plays on from once one is back; -1 none
+    Uint32 startedAt = 0; ///< SDL's tick when the sound last started
     int m_channel = -1;
     int waiting = 0; ///< plays to start one after the other when the current one ends
     bool restartAfterFade = false;

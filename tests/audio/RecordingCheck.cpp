@@ -207,8 +207,9 @@ struct Cut
 {
     double time;
     double silentMs; ///< how long the silence after it lasts
-    bool resumes;    ///< sound comes back within 50 ms: the server ran dry (a stopped sound's cut leaves a longer
-                     ///< silence, since no screen's sound starts loud)
+    bool resumes;    ///< the server ran dry: sound comes back within 50 ms, or comes back mid-wave (loud at its
+                     ///< first sample) however long the silence; a stopped sound's cut leaves a longer silence, and
+                     ///< every sound of the game starts from silence in small steps
 };
 
 std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingStart)
@@ -225,8 +226,10 @@ std::vector<Cut> findCuts(const std::vector<double>& samples, double recordingSt
             Cut cut;
             cut.time = recordingStart + 1000.0 * static_cast<double>(i) / recordingRate;
             cut.silentMs = 1000.0 * static_cast<double>(quiet) / recordingRate;
-            // Loudness just before the silence and just after it.
-            cut.resumes = cut.silentMs < shortSilenceMs && i + quiet < samples.size();
+            // A starved stream picks up where it stopped, mid-wave; a sound the game starts rises from silence.
+            const bool comesBack = i + quiet < samples.size();
+            const bool midWave = comesBack && std::fabs(samples[i + quiet]) >= cutLevel;
+            cut.resumes = comesBack && (cut.silentMs < shortSilenceMs || midWave);
             found.push_back(cut);
         }
     }

@@ -7,12 +7,13 @@
 
 #include <SDL.h>
 
+#include "display/ImageManager.h"
 #include "engine/DisplayClock.h"
 #include "gameplay/RunningState.h"
 #include "support/ScreenNames.h"
 #include "support/SdlEvents.h"
 
-WalkEngine::WalkEngine(std::FILE* timeline) : timeline(timeline) {}
+WalkEngine::WalkEngine(std::FILE* timeline) : timeline(timeline), outputOpen(soundMixer().isOpen()) {}
 
 double WalkEngine::wallMs()
 {
@@ -23,6 +24,14 @@ double WalkEngine::wallMs()
 void WalkEngine::then(const std::string& name, Condition ready, Action action)
 {
     steps.push_back({name, std::move(ready), std::move(action)});
+}
+
+void WalkEngine::thenEscOnTheMenu(double ms)
+{
+    then("Esc on the menu", shownFor(startupState(), ms), [this] {
+        tapKey(SDLK_ESCAPE, "Esc");
+        expectSilence("startup.wav");
+    });
 }
 
 void WalkEngine::pushKey(bool down, int keyCode, const char* name)
@@ -86,6 +95,11 @@ void WalkEngine::beforeScreenRefresh()
     ParvoxEngine::beforeScreenRefresh();
     // A key or a step of this iteration may have changed the screen: noted before the frame that shows it.
     noteScreenChange();
+    if (soundMixer().isOpen() != outputOpen) {
+        outputOpen = soundMixer().isOpen();
+        std::fprintf(timeline, "%s %.3f\n", outputOpen ? "back" : "lost", wallMs());
+        std::fflush(timeline);
+    }
 }
 
 void WalkEngine::atIterationStart()
@@ -101,6 +115,7 @@ void WalkEngine::atIterationStart()
     Step& step = steps[nextStep];
     if (step.ready()) {
         std::fprintf(timeline, "step %.3f %s\n", now, step.name.c_str());
+        std::fflush(timeline);
         step.action();
         ++nextStep;
         waitingSince = now;
@@ -168,4 +183,53 @@ std::string WalkEngine::screenName(const EngineState* screen) const
     std::string name = ::screenName(*this, screen);
     std::replace(name.begin(), name.end(), ' ', '-');
     return name;
+}
+
+namespace {
+
+void noteClosed(const char* path)
+{
+    std::FILE* log = std::fopen(path, "a");
+    if (log == nullptr) {
+        std::perror(path);
+        return;
+    }
+    std::fputs("closed\n", log);
+    std::fclose(log);
+}
+
+} // namespace
+
+int runWalk(const char* timelinePath, const std::function<bool(WalkEngine&)>& addSteps, const char* closedLog)
+{
+    std::FILE* timeline = std::fopen(timelinePath, "w");
+    if (timeline == nullptr) {
+        std::perror(timelinePath);
+        return 2;
+    }
+    int result = 0;
+    {
+        std::fprintf(timeline, "begin %.3f\n", WalkEngine::wallMs());
+        WalkEngine game(timeline);
+        if (game.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36) != 0) {
+            std::fprintf(stderr, "the game did not start\n");
+            return 1;
+        }
+        if (!addSteps(game)) {
+            return 1;
+        }
+        game.runMainLoop();
+        if (!game.walkDone()) {
+            std::fprintf(stderr, "walk stopped: %s\n", game.walkFailure().c_str());
+            result = 1;
+        }
+        std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
+        if (closedLog != nullptr) {
+            noteClosed(closedLog);
+        }
+    }
+    ImageManager::releaseInstance();
+    std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());
+    std::fclose(timeline);
+    return result;
 }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "WalkEngine.h"
-#include "display/ImageManager.h"
 #include "game/screens/InstructionsState.h"
 #include "game/screens/LoseGameState.h"
 #include "game/screens/StartupState.h"
@@ -21,7 +20,6 @@
 namespace {
 
 constexpr int keyEnter = 13;
-constexpr int keyEscape = 27;
 
 void addWalk(WalkEngine& game)
 {
@@ -67,21 +65,7 @@ void addWalk(WalkEngine& game)
         g->expectSilence("Instructions.wav");
         g->expectSound("startup.wav");
     });
-    game.then("Esc on the menu", game.shownFor(game.startupState(), 700), [g] {
-        g->tapKey(keyEscape, "Esc");
-        g->expectSilence("startup.wav");
-    });
-}
-
-void noteClosed(const char* path)
-{
-    std::FILE* log = std::fopen(path, "a");
-    if (log == nullptr) {
-        std::perror(path);
-        return;
-    }
-    std::fputs("closed\n", log);
-    std::fclose(log);
+    game.thenEscOnTheMenu(700);
 }
 
 } // namespace
@@ -92,34 +76,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s TIMELINE [LOG]\n", argv[0]);
         return 2;
     }
-    std::FILE* timeline = std::fopen(argv[1], "w");
-    if (timeline == nullptr) {
-        std::perror(argv[1]);
-        return 2;
-    }
-    int result = 0;
-    {
-        std::fprintf(timeline, "begin %.3f\n", WalkEngine::wallMs());
-        WalkEngine game(timeline);
-        if (game.initialise("Parvox : Size 1024 x 768", 1024, 768, "Cornerstone Regular.ttf", 36) != 0) {
-            std::fprintf(stderr, "the game did not start\n");
-            return 1;
-        }
-        // The viruses take the same paths on every walk.
-        std::srand(7);
-        addWalk(game);
-        game.runMainLoop();
-        if (!game.walkDone()) {
-            std::fprintf(stderr, "walk stopped: %s\n", game.walkFailure().c_str());
-            result = 1;
-        }
-        std::fprintf(timeline, "closing %.3f\n", WalkEngine::wallMs());
-        if (argc == 3) {
-            noteClosed(argv[2]);
-        }
-    }
-    ImageManager::releaseInstance();
-    std::fprintf(timeline, "end %.3f\n", WalkEngine::wallMs());
-    std::fclose(timeline);
-    return result;
+    return runWalk(
+        argv[1],
+        [](WalkEngine& game) {
+            // The viruses take the same paths on every walk.
+            std::srand(7);
+            addWalk(game);
+            return true;
+        },
+        argc == 3 ? argv[2] : nullptr);
 }

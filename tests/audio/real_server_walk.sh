@@ -13,62 +13,16 @@ set -u
 bin=$1
 run=$2
 runs=${3:-1}
-for tool in pulseaudio pactl parecord; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "$tool is not installed: the walk on a real sound server is skipped"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/parvox-walk.XXXXXX")
-chmod 700 "$work"
-server_pid=
+source "$(dirname "$0")/private_server.sh"
+private_server_setup "$run"
 recorder_pid=
 watcher_pid=
 stop_all() {
-  # Only the processes this script started, by their ids.
-  if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2> /dev/null; wait "$recorder_pid" 2> /dev/null; fi
-  if [ -n "$watcher_pid" ]; then kill "$watcher_pid" 2> /dev/null; wait "$watcher_pid" 2> /dev/null; fi
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2> /dev/null; wait "$server_pid" 2> /dev/null; fi
-  if [ -n "${PARVOX_WALK_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+  started_pids=($recorder_pid $watcher_pid)
+  stop_private_processes
 }
 trap stop_all EXIT
-
-# Everything the choice of server and drivers depends on is set here, whatever the caller's environment says.
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-unset PULSE_SERVER PULSE_SINK PULSE_RUNTIME_PATH PULSE_COOKIE SDL_AUDIO_DEVICE_NAME
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-cat > "$work/server.pa" << 'PA'
-load-module module-native-protocol-unix
-load-module module-null-sink sink_name=walk rate=44100 channels=2 norewinds=1
-load-module module-always-sink
-set-default-sink walk
-PA
-pulseaudio --system=false -n -F "$work/server.pa" --daemonize=no --exit-idle-time=-1 --log-target=file:"$work/server.log" &
-server_pid=$!
-for _ in $(seq 50); do
-  pactl info > /dev/null 2>&1 && break
-  sleep 0.1
-done
-if ! pactl info > /dev/null 2>&1; then
-  echo "the private sound server did not start:"
-  cat "$work/server.log"
-  exit 1
-fi
-
-# Where allowed (as root), the game and the recorder run ahead of whatever else the machine is busy with, so that
-# the figures are the game's own; the checks do not depend on it.
-priority=()
-if [ "$(id -u)" -eq 0 ]; then
-  priority=(nice -n -10)
-fi
-
-game="$work/game"
-mkdir "$game"
-for item in images resources "Cornerstone Regular.ttf"; do
-  ln -s "$run/$item" "$game/$item"
-done
+start_private_server || exit 1
 
 # The game's output streams as the server saw them: exactly one, opened before the first sound and removed only
 # after the game has closed (a device closed and opened again mid-walk is a freeze and a cut a player meets).

@@ -1,6 +1,9 @@
 #include "support/SoundTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,15 @@ void writeWav(const std::string& path, int sampleCount, const std::function<std:
     for (int i = 0; i < sampleCount; ++i) {
         writeLittleEndian(out, static_cast<std::uint16_t>(sample(i)), 2);
     }
+}
+
+std::string writeSteadyWav(const std::string& stem, std::int16_t level, int rate)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + ".wav")).string();
+    writeWav(
+        path, 10 * rate, [level](int) { return level; }, rate);
+    return path;
 }
 
 void OutputCapture::collect(void* self, Uint8* stream, int length)

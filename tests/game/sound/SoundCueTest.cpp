@@ -54,20 +54,7 @@ protected:
         }
     }
 
-    /// Runs the main loop's share of the sound work until done holds, or gives up after half a minute: far longer
-    /// than the few buffers a busy machine needs, so only a sound that never gets there fails.
-    bool carryOnUntil(const std::function<bool()>& done)
-    {
-        const Uint32 start = SDL_GetTicks();
-        while (!done()) {
-            if (SDL_GetTicks() - start > 30000) {
-                return false;
-            }
-            mixer->carryOn();
-            SDL_Delay(1);
-        }
-        return true;
-    }
+    bool carryOnUntil(const std::function<bool()>& done) { return ::carryOnUntil(*mixer, done); }
 
     std::string tonePath;
     std::string shortPath;
@@ -215,8 +202,8 @@ struct ChunkDeleter
 };
 
 // The game's own sounds are mono at the output's rate, and the cue doubles their samples itself; a sound at another
-// rate is left to the mixer. Either way the cue must hold what the mixer's own conversion makes of the file (to
-// its rounding of a unit: it passes through floating point).
+// rate is converted by SDL without the device. Either way the cue must hold what the mixer's own conversion makes of
+// the file (to its rounding of a unit: it passes through floating point).
 TEST_F(SoundCueTest, TheCueHoldsWhatTheMixersConversionMakesOfTheFile)
 {
     const std::string path = tonePath + "-at-rate.wav";

@@ -19,34 +19,16 @@ namespace {
 
 constexpr int steadyLevel = 16000;
 
-class SoundVolumeTest : public ::testing::Test
+class SoundVolumeTest : public ::testing::Test, protected SteadyCues
 {
 protected:
     void SetUp() override
     {
-        levelPath = (std::filesystem::temp_directory_path() / ("parvox-volume-" + std::to_string(::getpid()) + ".wav"))
-                        .string();
         // Ten seconds at one steady level, at the output's own rate: every output sample shows the volume applied.
-        writeWav(
-            levelPath, 10 * SoundMixer::frequency, [](int) { return static_cast<std::int16_t>(steadyLevel); },
-            SoundMixer::frequency);
-        mixer = std::make_unique<SoundMixer>();
-        ASSERT_TRUE(mixer->isOpen()) << SDL_GetError();
-        music.load(*mixer, levelPath.c_str(), SoundKind::music);
-        effect.load(*mixer, levelPath.c_str(), SoundKind::effect);
-        ASSERT_TRUE(music.hasSound());
+        ASSERT_TRUE(startCues("parvox-volume", steadyLevel)) << SDL_GetError();
         Mix_SetPostMix(&OutputCapture::collect, &capture);
     }
-    void TearDown() override
-    {
-        if (mixer && mixer->isOpen()) {
-            Mix_SetPostMix(nullptr, nullptr);
-        }
-        music.release();
-        effect.release();
-        mixer.reset();
-        std::filesystem::remove(levelPath);
-    }
+    void TearDown() override { stopCues(); }
 
     /// The output level once three more whole buffers have been mixed: the last sample the output received.
     /// Gives up, with -1, after half a minute, far longer than any busy machine needs for three buffers.
@@ -64,10 +46,6 @@ protected:
         return capture.taken().back();
     }
 
-    std::string levelPath;
-    std::unique_ptr<SoundMixer> mixer;
-    SoundCue music;
-    SoundCue effect;
     OutputCapture capture;
 };
 
