@@ -161,6 +161,13 @@ void GameWalk::tapAction(GameAction action, const std::string& name)
     }
 }
 
+void GameWalk::windowChange(Uint8 kind, const std::string& name)
+{
+    note(name);
+    SDL_Event event = windowEvent(kind);
+    SDL_PushEvent(&event);
+}
+
 void GameWalk::hold(SDL_Keycode key, int ms, const std::string& name)
 {
     if (key == 0) {
@@ -215,25 +222,13 @@ bool GameWalk::globalMove()
         tap(SDLK_F11, "F11");
         return true;
     case 1:
-        note("window exposed");
-        {
-            SDL_Event exposed = windowEvent(SDL_WINDOWEVENT_EXPOSED);
-            SDL_PushEvent(&exposed);
-        }
+        windowChange(SDL_WINDOWEVENT_EXPOSED, "window exposed");
         return true;
     case 2:
-        note("window resized");
-        {
-            SDL_Event resized = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
-            SDL_PushEvent(&resized);
-        }
+        windowChange(SDL_WINDOWEVENT_SIZE_CHANGED, "window resized");
         return true;
     case 3:
-        note("focus lost");
-        {
-            SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-            SDL_PushEvent(&lost);
-        }
+        windowChange(SDL_WINDOWEVENT_FOCUS_LOST, "focus lost");
         return true;
     case 4:
         tapAction(GameAction::mute, "mute");

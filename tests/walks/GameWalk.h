@@ -62,6 +62,8 @@ private:
     void tap(SDL_Keycode key, const std::string& name);
     void tapAction(GameAction action, const std::string& name);
     void hold(SDL_Keycode key, int ms, const std::string& name);
+    /// Something happens to the window: exposed, resized, focus lost.
+    void windowChange(Uint8 kind, const std::string& name);
     void dragMine();
     void dragAcrossWindow();
     void pressButton(SDL_GameControllerButton button, const std::string& name);

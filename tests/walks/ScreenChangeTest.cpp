@@ -69,6 +69,16 @@ public:
         tap(SDLK_RETURN);
         play(300);
     }
+    /// From the menu through all four levels and every zoom to the win screen.
+    void playToTheWin()
+    {
+        startFirstLevel();
+        for (int level = 1; level < 4; ++level) {
+            nextLevel();
+        }
+        tap(SDLK_n);
+        play(1500);
+    }
     /// Drags the field's first mine by (dx, dy) with the left button.
     void dragFirstMine(int dx, int dy)
     {
@@ -258,24 +268,10 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "level play"},
-        {"EveryZoomToTheWin", "", 60,
-         [](ScreenChangeTest& t) {
-             t.startFirstLevel();
-             t.nextLevel();
-             t.nextLevel();
-             t.nextLevel();
-             t.tap(SDLK_n);
-             t.play(1500);
-         },
-         "win"},
+        {"EveryZoomToTheWin", "", 60, [](ScreenChangeTest& t) { t.playToTheWin(); }, "win"},
         {"WinToHighScoresToMenu", "", 144,
          [](ScreenChangeTest& t) {
-             t.startFirstLevel();
-             t.nextLevel();
-             t.nextLevel();
-             t.nextLevel();
-             t.tap(SDLK_n);
-             t.play(1500);
+             t.playToTheWin();
              t.tap(SDLK_RETURN);
              t.play(300);
              t.tap(SDLK_RETURN);
