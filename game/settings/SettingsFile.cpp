@@ -310,7 +310,8 @@ std::string SettingsFile::changedText(const std::string& text, const GameSetting
         if (old[i].second == value) {
             continue;
         }
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.name == name; });
+        const std::string& wanted = name; // a lambda may not take a structured binding before C++20
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.name == wanted; });
         if (line == lines.end()) {
             added += name + " = " + value + lineEnd;
             continue;

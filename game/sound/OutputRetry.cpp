@@ -2,8 +2,15 @@
 
 #include <utility>
 
+#include <SDL.h>
+
 OutputRetry::OutputRetry(Attempt attempt, std::chrono::milliseconds interval)
-    : worker([this, attempt = std::move(attempt), interval] { run(attempt, interval); })
+    : worker([this, attempt = std::move(attempt), interval] {
+          run(attempt, interval);
+          // The attempts call SDL, which keeps data for each thread that calls it (the text of its last error);
+          // only SDL's own threads free theirs on the way out.
+          SDL_TLSCleanup();
+      })
 {
 }
 
