@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "game/files/FileDescriptor.h"
+#include "game/files/SystemError.h"
 #include "game/text/Translation.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string shortReason(int error)
 bool fail(FileFailure& failure, int error, const std::string& what)
 {
     failure.reason = shortReason(error);
-    failure.details = what + ": " + std::strerror(error);
+    failure.details = fillIn(tr("{what}: {why}"), {{"what", what}, {"why", systemError(error)}});
     return false;
 }
 
@@ -173,11 +173,12 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
         return refuse(failure, tr("it is a folder"), target + " is a folder, not a file");
     }
     if (exists && !S_ISREG(status.st_mode)) {
-        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"),
+                      fillIn(tr("{file} is not a regular file"), {{"file", target}}));
     }
     const int fileRefusal = exists ? writeRefusal(target, status) : 0;
     if (fileRefusal == EROFS) {
-        return fail(failure, EROFS, "cannot write " + target);
+        return fail(failure, EROFS, fillIn(tr("cannot write {file}"), {{"file", target}}));
     }
     if (fileRefusal != 0) {
         return refuse(failure, tr("the file is read-only"), target + " is read-only: the player may not write it");
@@ -186,7 +187,8 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
     const std::string folder = folderOf(target);
     const bool folderWritable = ::stat(folder.c_str(), &folderStatus) == 0 && writeRefusal(folder, folderStatus) == 0;
     if (!folderWritable && !exists) {
-        return fail(failure, EACCES, "cannot create " + target + " in " + folder);
+        return fail(failure, EACCES,
+                    fillIn(tr("cannot create {file} in {folder}"), {{"file", target}, {"folder", folder}}));
     }
     if (folderWritable && replaceThroughTemporary(target, text, failure)) {
         return true;
@@ -210,7 +212,7 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
     temporary.push_back('\0');
     FileDescriptor file(createUniqueFile(temporary.data()));
     if (!file.isOpen()) {
-        return fail(failure, errno, "cannot create a temporary file beside " + target);
+        return fail(failure, errno, fillIn(tr("cannot create a temporary file beside {file}"), {{"file", target}}));
     }
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0) {
@@ -223,15 +225,15 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
     }
     bool written = writeAll(file.get(), text);
     if (!written) {
-        fail(failure, errno, std::string("cannot write ") + temporary.data());
+        fail(failure, errno, fillIn(tr("cannot write {file}"), {{"file", temporary.data()}}));
     } else if (flushToDisk(file.get()) != 0) {
-        written = fail(failure, errno, std::string("cannot flush ") + temporary.data());
+        written = fail(failure, errno, fillIn(tr("cannot flush {file}"), {{"file", temporary.data()}}));
     }
     if (file.close() != 0 && written) {
-        written = fail(failure, errno, std::string("cannot close ") + temporary.data());
+        written = fail(failure, errno, fillIn(tr("cannot close {file}"), {{"file", temporary.data()}}));
     }
     if (written && renameOver(temporary.data(), target.c_str()) != 0) {
-        written = fail(failure, errno, "cannot replace " + target);
+        written = fail(failure, errno, fillIn(tr("cannot replace {file}"), {{"file", target}}));
     }
     if (!written) {
         std::remove(temporary.data());
@@ -243,25 +245,26 @@ bool FileReplacer::rewriteInPlace(const std::string& target, const std::string& 
 {
     FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     if (!file.isOpen()) {
-        return fail(failure, errno, "cannot open " + target + " to rewrite it");
+        return fail(failure, errno, fillIn(tr("cannot open {file} to rewrite it"), {{"file", target}}));
     }
     struct stat status;
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"),
+                      fillIn(tr("{file} is not a regular file"), {{"file", target}}));
     }
     // Written over the old text and cut to length after, rather than cut first: a write that fails half-way
     // leaves more of the old file.
     if (!writeAll(file.get(), text)) {
-        return fail(failure, errno, "cannot write " + target);
+        return fail(failure, errno, fillIn(tr("cannot write {file}"), {{"file", target}}));
     }
     if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) {
-        return fail(failure, errno, "cannot cut " + target + " to length");
+        return fail(failure, errno, fillIn(tr("cannot cut {file} to length"), {{"file", target}}));
     }
     if (flushToDisk(file.get()) != 0) {
-        return fail(failure, errno, "cannot flush " + target);
+        return fail(failure, errno, fillIn(tr("cannot flush {file}"), {{"file", target}}));
     }
     if (file.close() != 0) {
-        return fail(failure, errno, "cannot close " + target);
+        return fail(failure, errno, fillIn(tr("cannot close {file}"), {{"file", target}}));
     }
     return true;
 }
