@@ -130,6 +130,11 @@ const screens = {
   introduction: (rgb) => shareIn(rgb, [280, 600, 620, 745], yellow) > 0.01 && shareIn(rgb, [140, 25, 240, 70], yellow) < 0.02,
   // The heads-up display's yellow "Lives" at the top left.
   play: (rgb) => shareIn(rgb, [140, 25, 240, 70], yellow) > 0.05,
+  // The win screen's yellow first line, which starts low and scrolls up, on black with no heads-up display.
+  win: (rgb) => shareIn(rgb, [0, 170, 1024, 768], yellow) > 0.001 && shareIn(rgb, [140, 25, 240, 70], yellow) < 0.02 &&
+    shareIn(rgb, [0, 170, 1024, 768], (r, g, b) => r + g + b < 40) > 0.8,
+  // The high scores' row for a new score: its yellow score right of the initials.
+  scoreEntry: (rgb) => shareIn(rgb, [540, 255, 640, 295], yellow) > 0.05,
 };
 async function waitForScreen(page, what, name, seconds = 60) {
   let shown = null;
@@ -218,7 +223,6 @@ try {
       `${box.width.toFixed(0)}x${box.height.toFixed(0)}`);
     // The key that opens the gate starts nothing in the game: the menu stays.
     const menu = await start(page, size.width === 800 ? 'Enter' : null);
-    englishMenus.push(menu);
     // The title's blue letters above, the menu's white lines below.
     const title = menu.filter((_, i) => Math.floor(i / 3 / 256) < 40);
     const lines = menu.filter((_, i) => Math.floor(i / 3 / 256) >= 45);
@@ -241,9 +245,44 @@ try {
     await page.close();
   }
 
+  // A controller through the browser's Gamepad support: a standard pad whose A button starts a new game.
+  {
+    const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 1, axes: [0, 0, 0, 0], buttons };
+      window.__pad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    await page.goto(address);
+    await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
+    const menu = await start(page);
+    // The English menu at the size the French one below is taken at, twice: its keys glow meanwhile.
+    englishMenus.push(menu);
+    await sleep(700);
+    englishMenus.push(await picture(page));
+    await page.evaluate(() => {
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', { value: window.__pad });
+      window.dispatchEvent(event);
+    });
+    await sleep(500);
+    const press = (down) => page.evaluate((held) => {
+      const pad = window.__pad;
+      pad.buttons[0] = { pressed: held, touched: held, value: held ? 1 : 0 };
+      pad.timestamp += 1;
+    }, down);
+    // Held until the picture leaves the menu: a page that runs no frame while the button is down would miss it.
+    await press(true);
+    await waitFor('a controller\'s A button starts a game', async () => !screens.menu(await picture(page)));
+    await press(false);
+    await page.close();
+  }
+
   // The game in the browser's language: French from the browser's list, then German chosen on the Options screen,
   // which holds from the next page load. The menu's lines are told apart from the English ones by more than two
-  // English pictures differ from each other (the menu's keys glow).
+  // pictures of the English menu a moment apart differ (its keys glow).
   {
     const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1024, height: 768 } });
     const { page, errors } = await openGame(context, { width: 1024, height: 768 });
@@ -281,37 +320,6 @@ try {
     await context.close();
   }
 
-  // A controller through the browser's Gamepad support: a standard pad whose A button starts a new game.
-  {
-    const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
-    await page.addInitScript(() => {
-      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
-      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
-                    timestamp: 1, axes: [0, 0, 0, 0], buttons };
-      window.__pad = pad;
-      navigator.getGamepads = () => [pad, null, null, null];
-    });
-    await page.goto(address);
-    await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
-    const menu = await start(page);
-    await page.evaluate(() => {
-      const event = new Event('gamepadconnected');
-      Object.defineProperty(event, 'gamepad', { value: window.__pad });
-      window.dispatchEvent(event);
-    });
-    await sleep(500);
-    const press = (down) => page.evaluate((held) => {
-      const pad = window.__pad;
-      pad.buttons[0] = { pressed: held, touched: held, value: held ? 1 : 0 };
-      pad.timestamp += 1;
-    }, down);
-    // Held until the picture leaves the menu: a page that runs no frame while the button is down would miss it.
-    await press(true);
-    await waitFor('a controller\'s A button starts a game', async () => !screens.menu(await picture(page)));
-    await press(false);
-    await page.close();
-  }
-
   // A whole game from a kept save: a mine dragged, a save, all four levels with N, the win screen and initials in
   // the table; then a reload finds the save and the score. The save the game starts from puts one slow virus far
   // below the ship, so nothing meets the ship or the mine by chance.
@@ -344,26 +352,28 @@ try {
       return text !== null && text !== quietField;
     }, 10);
     const saved = await gameFile(page, 'SavedGame.txt');
+    // Levels 2 to 4 are started and ended at once: the viruses there are real, and a page that takes seconds to
+    // look at its own picture on a busy machine would let them end the game in between. The next introduction
+    // shows that the level started and ended.
     for (let level = 2; level <= 5; level += 1) {
       await tap(page, 'n');
       if (level <= 4) {
         await waitForScreen(page, `N leads through the zoom to level ${level}`, 'introduction');
         await tap(page, 'Enter');
-        await waitForScreen(page, `Enter starts level ${level}`, 'play');
       }
     }
-    let win = null;
-    await waitFor('after four levels the win screen shows', async () => {
-      win = await picture(page);
-      return share(win, yellow) > 0.001;
-    });
+    await waitForScreen(page, 'after four levels the win screen shows', 'win');
     await tap(page, 'Enter');
-    await waitFor('Enter leads to the high scores', async () => changed(win, await picture(page), [0, 170, 1024, 768]) > 0.01);
+    const entry = await waitForScreen(page, 'Enter leads to the high scores, which offer a row for the score', 'scoreEntry');
     for (const key of ['w', 'e', 'b']) {
       await tap(page, key);
     }
+    // Typed before the screen drew them or not, the three initials must show before Enter.
+    await waitFor('the initials typed show in the row', async () => changed(entry, await picture(page), [350, 255, 450, 295]) > 0.1);
     await tap(page, 'Enter');
-    await waitFor('the high scores are written', async () => ((await gameFile(page, 'HighScores.txt')) || '').includes('WEB'), 10);
+    // Back to the menu is the game's sign that the score is in the file: it stays to say so when it is not.
+    await waitForScreen(page, 'Enter keeps the score and leads to the menu', 'menu');
+    check('the high scores are written', ((await gameFile(page, 'HighScores.txt')) || '').includes('WEB'));
     await sleep(800);
     check('no error on the console during the game', errors.length === 0, errors.slice(0, 3).join(' | '));
 
