@@ -274,6 +274,13 @@ void HighScoresState::keyDown(int keyCode)
     }
 }
 
+void HighScoresState::tap(int /*x*/, int /*y*/)
+{
+    if (!isEntryOffered()) {
+        keyDown(keyEnter);
+    }
+}
+
 void HighScoresState::leaveToMenu()
 {
     engine->clearObjectSlots(true);
