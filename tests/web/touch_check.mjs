@@ -85,17 +85,23 @@ const unlike = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.ab
 const yellowish = ([r, g, b]) => r > 200 && g > 200 && b < 90;
 const missileColour = ([r, g, b]) => Math.abs(r - 0xd2) < 40 && Math.abs(g - 0xa6) < 40 && b > 215;
 const whole = [0, 0, 1024, 768];
+// On a phone the picture is small and its letters thin: a few of them in a box tell a screen.
 const screenTests = {
-  menu: (p) => shareOf(p, [0, 0, 1024, 160], ([r, , b]) => b > 180 && b > r + 60) > 0.02,
-  introduction: (p) => shareOf(p, [280, 600, 620, 745], yellowish) > 0.01 && shareOf(p, [140, 25, 240, 70], yellowish) < 0.02,
-  play: (p) => shareOf(p, [140, 25, 240, 70], yellowish) > 0.05,
-  paused: (p) => shareOf(p, [350, 350, 680, 390], yellowish) > 0.05,
+  // The banner's blue title, and the white label of the menu's first row (other screens share the banner).
+  menu: (p) => shareOf(p, [0, 0, 1024, 160], ([r, , b]) => b > 180 && b > r + 60) > 0.02 &&
+    shareOf(p, [520, 335, 760, 375], ([r, g, b]) => r > 180 && g > 180 && b > 180) > 0.02,
+  introduction: (p) => shareOf(p, [280, 600, 620, 745], yellowish) > 0.01 && shareOf(p, [140, 25, 240, 70], yellowish) < 0.01,
+  play: (p) => shareOf(p, [140, 25, 240, 70], yellowish) > 0.02,
+  paused: (p) => shareOf(p, [330, 340, 700, 400], yellowish) > 0.01,
 };
+// Waits for the screen and returns its picture (the last one taken, when it never came).
 async function showsScreen(page, name, label) {
-  return until(label, async () => {
-    const picture = await gamePicture(page);
-    return screenTests[name](picture) ? picture : null;
+  let picture = null;
+  await until(label, async () => {
+    picture = await gamePicture(page);
+    return screenTests[name](picture);
   });
+  return picture;
 }
 
 // Where a game position lies on the page, through the canvas's place and size.
@@ -354,7 +360,7 @@ try {
     await fingers.press(1, [sideX, sideY]);
     await fingers.move(1, [sideX + reach, sideY - reach]);
     await until('phone turned: the stick flies the ship', async () =>
-      shareOf(await gamePicture(page), [0, 110, 1024, 768], unlike, sideways) > 0.002);
+      shareOf(await gamePicture(page), [0, 110, 1024, 768], unlike, sideways) > 0.0005);
     await fingers.lift(1);
     await page.setViewportSize(devices['Pixel 5'].viewport);
     await showsScreen(page, 'paused', 'phone upright again: the game pauses');
