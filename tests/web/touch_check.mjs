@@ -425,14 +425,14 @@ try {
     await page.mouse.click(...(await onPage(page, 600, 470)));
     await pause(500);
     verdict('desktop: a click on a menu row does nothing, as before', screenTests.menu(await gamePicture(page)));
-    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter', { delay: 60 });
     await showsScreen(page, 'introduction', 'desktop: Enter leads to the first level');
     await look();
-    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter', { delay: 60 });
     await showsScreen(page, 'play', 'desktop: Enter starts the level');
     await page.mouse.click(...(await onPage(page, 200, 600)));
     await look();
-    await page.keyboard.press('p');
+    await page.keyboard.press('p', { delay: 60 });
     await showsScreen(page, 'paused', 'desktop: P pauses');
     await look();
     verdict('desktop: no touch control was ever shown', shown === 0 &&
