@@ -13,6 +13,7 @@
 #include "engine/FilterPoints.h"
 #include "engine/FontCache.h"
 #include "engine/GameControllers.h"
+#include "engine/PageInput.h"
 #include "engine/PixelSurface.h"
 #include "engine/SdlHandles.h"
 
@@ -82,8 +83,8 @@ public:
     bool runAnimationFrame(int now);
     /// Dispatches one SDL event to the handlers; false only for a quit event.
     bool handleEvent(const SDL_Event& event);
-    /// Whether the key is held on the keyboard or by a game controller; a game that lets the player move its keys
-    /// may answer for the keys bound in their place.
+    /// Whether the key is held on the keyboard, by a game controller or by the page; a game that lets the player move
+    /// its keys may answer for the keys bound in their place.
     virtual bool isKeyDown(int keyCode) const;
     /// Whether the key itself is held on the keyboard.
     bool isKeyboardKeyDown(int keyCode) const;
@@ -261,6 +262,9 @@ protected:
     static constexpr int resetAreaLimit = 16777215;
 
     void resetRedrawAreas();
+    /// A window position in virtual coordinates, through the foreground's filters (the zooms).
+    int toVirtualX(int screenX) const;
+    int toVirtualY(int screenY) const;
     /// Draws the picture into the foreground without presenting it: the background copied whole (no pieces) or
     /// only the given pieces, then the hooks and the objects.
     void drawFrame(const std::vector<SDL_Rect>* renewedPieces);
@@ -325,8 +329,6 @@ private:
     static bool isFullscreenKey(const SDL_KeyboardEvent& key);
     void dispatchButtonPress(const SDL_MouseButtonEvent& button);
     void dispatchButtonRelease(const SDL_MouseButtonEvent& button);
-    int toVirtualX(int screenX) const;
-    int toVirtualY(int screenY) const;
 
     VideoSession videoSession;
     bool sleepsOnItsOwn() const;
@@ -357,4 +359,5 @@ protected:
     PixelSurface* foregroundPtr;
     PixelSurface* backgroundPtr;
     GameControllers controllers{*this};
+    PageInput pageInput{*this}; ///< the keys the page around the game sends (a browser's touch controls)
 };

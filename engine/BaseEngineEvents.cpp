@@ -110,6 +110,9 @@ bool BaseEngine::handleEvent(const SDL_Event& event)
         handleFinger(event.tfinger.type, event.tfinger.timestamp, event.tfinger.touchId, event.tfinger.fingerId,
                      event.tfinger.x, event.tfinger.y, event.tfinger.dx, event.tfinger.dy, event.tfinger.pressure);
         break;
+    case SDL_USEREVENT:
+        pageInput.handleEvent(event);
+        break;
     default:
         controllers.handleEvent(event);
         break;
@@ -184,7 +187,7 @@ void BaseEngine::dispatchButtonRelease(const SDL_MouseButtonEvent& button)
 
 bool BaseEngine::isKeyDown(int keyCode) const
 {
-    return isKeyboardKeyDown(keyCode) || controllers.holdsKey(keyCode);
+    return isKeyboardKeyDown(keyCode) || controllers.holdsKey(keyCode) || pageInput.holdsKey(keyCode);
 }
 
 bool BaseEngine::isKeyboardKeyDown(int keyCode) const

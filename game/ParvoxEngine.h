@@ -10,6 +10,8 @@
 #include "game/files/FileReplacer.h"
 #include "game/files/HighScoreEntry.h"
 #include "game/files/HighScoreFile.h"
+#include "game/input/FingerTaps.h"
+#include "game/input/TouchPanel.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/LaunchOptions.h"
 #include "game/settings/SettingsFile.h"
@@ -174,6 +176,14 @@ public:
     void handleButtonPress(int button, int x, int y) override;
     /// Passes the wheel's turn to the current state.
     void handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp) override;
+    /// Passes a finger's tap on the picture to the current state, at its virtual position.
+    void handleFinger(unsigned int eventType, unsigned int timestamp, std::int64_t touchId, std::int64_t fingerId,
+                      float x, float y, float dx, float dy, float pressure) override;
+    /// The touch controls the current screen wants: play's in level play, the pause panel while paused, the
+    /// letter picker while the high scores offer a row for initials, none elsewhere.
+    TouchPanel touchPanel() const;
+    /// What the page was last told of the touch controls.
+    const TouchPanelNotice& touchPanelNotice() const { return panelNotice; }
 
 private:
     /// Puts into the environment what SDL reads from it when it makes the window: the window class the desktop
@@ -224,4 +234,6 @@ private:
     std::string settingsNotice;   ///< a failure to keep the settings that the Options screen has not shown yet
     bool startFullscreen = false; ///< as the settings say, unless the command line said otherwise
     bool levelHearsMouse = false; ///< whether the level's objects heard the mouse before the options came up
+    FingerTaps fingerTaps;        ///< the fingers on a touch screen, for their taps
+    TouchPanelNotice panelNotice; ///< tells the page which touch controls to show
 };

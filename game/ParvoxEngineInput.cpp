@@ -57,6 +57,49 @@ void ParvoxEngine::handleWheel(int dx, int dy, unsigned int mouseId, unsigned in
     BaseEngine::handleWheel(dx, dy, mouseId, timestamp);
 }
 
+void ParvoxEngine::handleFinger(unsigned int eventType, unsigned int /*timestamp*/, std::int64_t touchId,
+                                std::int64_t fingerId, float x, float y, float /*dx*/, float /*dy*/, float /*pressure*/)
+{
+    // Fingers that SDL makes up from the mouse are the mouse's: a click is never a tap.
+    if (touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    switch (eventType) {
+    case SDL_FINGERDOWN:
+        fingerTaps.down(touchId, fingerId, x, y);
+        break;
+    case SDL_FINGERMOTION:
+        fingerTaps.move(touchId, fingerId, x, y);
+        break;
+    case SDL_FINGERUP:
+        if (const auto tap = fingerTaps.up(touchId, fingerId, x, y); tap && m_currentState) {
+            const int screenX = static_cast<int>(tap->x * static_cast<float>(windowWidth()));
+            const int screenY = static_cast<int>(tap->y * static_cast<float>(windowHeight()));
+            m_currentState->tap(toVirtualX(screenX), toVirtualY(screenY));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+TouchPanel ParvoxEngine::touchPanel() const
+{
+    if (!m_currentState) {
+        return TouchPanel::none;
+    }
+    if (m_currentState == m_runningState) {
+        return TouchPanel::play;
+    }
+    if (m_currentState == m_pausedState) {
+        return TouchPanel::paused;
+    }
+    if (m_currentState == m_highScoresState && m_highScoresState->entryRow() != 0) {
+        return TouchPanel::initials;
+    }
+    return TouchPanel::none;
+}
+
 int ParvoxEngine::translateKeyboardKey(int keyCode) const
 {
     if (isBindingNow()) {
@@ -85,8 +128,8 @@ bool ParvoxEngine::isKeyDown(int keyCode) const
         if (ActionBindings::standardKey(action) != keyCode) {
             continue;
         }
-        // Controllers hold the standard keys of the actions their buttons are bound to.
-        if (controllers.holdsKey(keyCode)) {
+        // Controllers hold the standard keys of the actions their buttons are bound to, and so does the page.
+        if (controllers.holdsKey(keyCode) || pageInput.holdsKey(keyCode)) {
             return true;
         }
         for (const int key : m_settings.bindings.keys(action)) {

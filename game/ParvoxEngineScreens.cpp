@@ -78,6 +78,7 @@ void ParvoxEngine::beforeScreenRefresh()
     if (m_currentState) {
         m_currentState->postUpdate();
     }
+    panelNotice.show(touchPanel());
 }
 
 int ParvoxEngine::rebuildObjects()

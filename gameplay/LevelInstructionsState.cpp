@@ -213,3 +213,8 @@ void LevelInstructionsState::keyDown(int keyCode)
     engine->emptyObjectSlots();
     engine->goToRunning(levelIndex);
 }
+
+void LevelInstructionsState::tap(int /*x*/, int /*y*/)
+{
+    keyDown(keyEnter);
+}

@@ -24,6 +24,8 @@ public:
     void paintStateBackground() override;
     /// Runs for every key press: ENTER starts the level, every other key does nothing.
     void keyDown(int keyCode) override;
+    /// A tap goes on as Enter does.
+    void tap(int x, int y) override;
 
     int getLevelIndex() const { return levelIndex; }
     const SoundCue& getLevelSound(int level) const { return levelSounds[level]; }

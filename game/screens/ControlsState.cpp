@@ -112,3 +112,8 @@ void ControlsState::keyDown(int keyCode)
     engine->emptyObjectSlots();
     engine->goToStartup();
 }
+
+void ControlsState::tap(int /*x*/, int /*y*/)
+{
+    keyDown(keyEnter);
+}

@@ -18,6 +18,8 @@ public:
     void paintStateBackground() override;
     /// Enter returns to the menu.
     void keyDown(int keyCode) override;
+    /// A tap goes on as Enter does.
+    void tap(int x, int y) override;
 
     /// Room in pixels for an action's keys (up to its label) and its buttons (up to the window's edge).
     static constexpr int keysRoom = 390;

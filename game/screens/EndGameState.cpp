@@ -54,3 +54,8 @@ void EndGameState::leave()
     engine->emptyObjectSlots();
     goToNextScreen();
 }
+
+void EndGameState::tap(int /*x*/, int /*y*/)
+{
+    keyDown(keyEnter);
+}

@@ -17,6 +17,8 @@ public:
     void paintStateBackground() override;
     /// Enter leaves the screen at once.
     void keyDown(int keyCode) override;
+    /// A tap goes on as Enter does.
+    void tap(int x, int y) override;
     /// Leaves the screen once its time has run out.
     void update(int currentTime) override;
 

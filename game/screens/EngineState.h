@@ -37,6 +37,8 @@ public:
     virtual void postUpdate() {}
     /// Runs for a mouse button press at a virtual position while current; may switch screens.
     virtual void mouseDown(int /*button*/, int /*x*/, int /*y*/) {}
+    /// Runs for a finger's tap on the picture at a virtual position while current; may switch screens.
+    virtual void tap(int /*x*/, int /*y*/) {}
     /// Runs for a turn of the mouse wheel while current (dy above 0 away from the player).
     virtual void mouseWheel(int /*dy*/) {}
     /// Runs when a controller button goes down while current, before it stands for a key; true takes the press.

@@ -117,8 +117,11 @@ void HighScoresState::paintStateBackground()
             entryRowY = y;
             drawInitialsField();
             drawText(background, scoreX, y, std::to_string(pendingScore), highlight);
+            // While the initials are being written the footer says so, as startSavingInitials drew it.
             drawText(background, footerX, footerY,
-                     fillIn(tr("Enter initials then press {keys}"), {{"keys", tr("ENTER")}}), white);
+                     isSavingScore() ? std::string(tr("Saving score"))
+                                     : fillIn(tr("Enter initials then press {keys}"), {{"keys", tr("ENTER")}}),
+                     white);
             offered = true;
         } else if (next < table.size()) {
             drawText(background, initialsX, y, fittedTo(engine, table[next].initials, initialsWidth), white);
@@ -271,6 +274,13 @@ void HighScoresState::keyDown(int keyCode)
     }
     if (!isSavingScore()) {
         typeInitial(keyCode);
+    }
+}
+
+void HighScoresState::tap(int /*x*/, int /*y*/)
+{
+    if (!isEntryOffered()) {
+        keyDown(keyEnter);
     }
 }
 

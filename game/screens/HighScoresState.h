@@ -24,6 +24,8 @@ public:
     /// Letters, Backspace and Delete edit the initials, and so do the arrows (up and down change the letter under the
     /// cursor, right and left move it); Enter saves them (when offered) and returns to the menu.
     void keyDown(int keyCode) override;
+    /// A tap goes back to the menu as Enter does, unless a row waits for initials: those come from the letters.
+    void tap(int x, int y) override;
     /// A held letter or Backspace types on; a held Enter does nothing more.
     void keyRepeat(int keyCode) override;
     /// Once the initials are written (off the main loop), goes back to the menu, or says why the score did not

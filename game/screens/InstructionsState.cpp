@@ -40,3 +40,8 @@ void InstructionsState::keyDown(int keyCode)
     engine->emptyObjectSlots();
     engine->goToStartup();
 }
+
+void InstructionsState::tap(int /*x*/, int /*y*/)
+{
+    keyDown(keyEnter);
+}

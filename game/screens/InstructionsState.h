@@ -15,6 +15,8 @@ public:
     void paintStateBackground() override;
     /// Enter returns to the menu.
     void keyDown(int keyCode) override;
+    /// A tap goes on as Enter does.
+    void tap(int x, int y) override;
 
     const SoundCue& sound() const { return instructionsSound; }
 

@@ -33,6 +33,11 @@ void PausedState::keyDown(int keyCode)
     }
 }
 
+void PausedState::tap(int /*x*/, int /*y*/)
+{
+    keyDown(keyP);
+}
+
 void PausedState::postUpdate()
 {
     if (engine->isRedrawPending() && !engine->isFullRedrawPending()) {

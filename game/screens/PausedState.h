@@ -12,6 +12,8 @@ public:
     void drawOverlayText() override;
     /// P resumes the level, O shows the options over it; every other key is ignored.
     void keyDown(int keyCode) override;
+    /// A tap on the picture resumes the game as P does.
+    void tap(int x, int y) override;
     /// Whatever changes on the frozen field while paused (a mine dragged onto a virus) is shown with the whole
     /// field: the viruses keep turning unseen meanwhile.
     void postUpdate() override;

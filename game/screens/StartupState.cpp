@@ -65,6 +65,10 @@ constexpr MenuKey glowingKeys[] = {
 };
 constexpr MenuKey optionsKey = {{415, 695, "O"}, GameAction::options};
 
+// A menu row answers taps from a little above its text down to the next row: the rows lie 60 pixels apart.
+constexpr int rowReachAbove = 10;
+constexpr int rowSpacing = 60;
+
 // The key column's texts keep their right edge; none starts closer to the window's left edge than this.
 constexpr int keyColumnMargin = 10;
 
@@ -188,6 +192,22 @@ void StartupState::keyDown(int keyCode)
         break;
     default:
         break;
+    }
+}
+
+void StartupState::tap(int /*x*/, int y)
+{
+    const auto taps = [y](const MenuKey& key) {
+        return y >= key.laidOut.y - rowReachAbove && y < key.laidOut.y - rowReachAbove + rowSpacing;
+    };
+    for (const MenuKey& key : glowingKeys) {
+        if (taps(key)) {
+            keyDown(ActionBindings::standardKey(key.action));
+            return;
+        }
+    }
+    if (taps(optionsKey)) {
+        keyDown(ActionBindings::standardKey(optionsKey.action));
     }
 }
 

@@ -19,6 +19,8 @@ public:
     void paintStateBackground() override;
     /// Enter, I, C, H, L, O and Esc: the menu actions.
     void keyDown(int keyCode) override;
+    /// A tap on a menu row does what the row's key does.
+    void tap(int x, int y) override;
     /// Turns the logos by the elapsed game time and stamps them into the background.
     void update(int currentTime) override;
     /// Runs every frame after the glowing keys are painted: why the last L was refused, under the menu.

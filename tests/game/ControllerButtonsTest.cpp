@@ -80,32 +80,19 @@ void PrintTo(const ButtonCase& c, std::ostream* os)
 class ControllerButtonKeyTest : public ControllerButtonsTest, public ::testing::WithParamInterface<ButtonCase>
 {
 protected:
-    void showScreen(const std::string& screen)
+    void showScreenScored(const std::string& screen)
     {
-        if (screen == "menu") {
-            return;
-        }
-        pressKey('c');
-        if (screen == "introduction") {
-            engine->goToLevelInstructions(0);
-        } else if (screen == "high scores") {
+        if (screen == "high scores") {
             engine->score = 100;
-            engine->goToHighScores();
-        } else if (screen == "play" || screen == "pause") {
-            engine->goToRunning(0);
-            if (screen == "pause") {
-                engine->pauseGame();
-            }
-        } else if (screen == "lose") {
-            engine->goToLoseGame();
         }
+        showScreen(screen);
     }
 };
 
 TEST_P(ControllerButtonKeyTest, ButtonStandsForTheScreensKey)
 {
     const ButtonCase& c = GetParam();
-    showScreen(c.screen);
+    showScreenScored(c.screen);
     EXPECT_EQ(engine->keyForControllerButton(c.button), c.key);
 }
 

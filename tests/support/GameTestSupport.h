@@ -106,6 +106,33 @@ protected:
     static void releaseImageCache();
     /// Presses and releases a key as SDL delivers it.
     void pressKey(int keyCode, std::uint16_t modifiers = 0);
+    /// Goes from the menu, through the silent controls screen, to one of the screens a player meets: "menu",
+    /// "instructions", "introduction" (of level 1), "high scores" (with the engine's score as it is), "play",
+    /// "pause", "lose" or "win".
+    void showScreen(const std::string& screen)
+    {
+        if (screen == "menu") {
+            return;
+        }
+        pressKey('c');
+        if (screen == "instructions") {
+            pressKey(keyEnter);
+            pressKey('i');
+        } else if (screen == "introduction") {
+            engine->goToLevelInstructions(0);
+        } else if (screen == "high scores") {
+            engine->goToHighScores();
+        } else if (screen == "play" || screen == "pause") {
+            engine->goToRunning(0);
+            if (screen == "pause") {
+                engine->pauseGame();
+            }
+        } else if (screen == "lose") {
+            engine->goToLoseGame();
+        } else if (screen == "win") {
+            engine->goToWinGame();
+        }
+    }
     /// Runs one main-loop iteration at the given tick.
     void iterateAt(int tick) { engine->iterateAt(tick); }
     /// Runs the main loop, the clock standing still, until the high-score screen has written the initials typed

@@ -39,6 +39,19 @@ inline SDL_Event motionEvent(int x, int y, Uint32 heldButtons = 0)
     return event;
 }
 
+/// A finger on a touch screen going down, moving or coming up at a window position (of a window width by height).
+inline SDL_Event fingerEvent(Uint32 type, SDL_FingerID finger, int x, int y, int width, int height)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = static_cast<float>(x) / static_cast<float>(width);
+    event.tfinger.y = static_cast<float>(y) / static_cast<float>(height);
+    event.tfinger.pressure = 1.0f;
+    return event;
+}
+
 /// A key held down long enough for the keyboard to repeat it.
 inline SDL_Event repeatedKeyEvent(SDL_Keycode key, std::uint16_t modifiers = 0)
 {

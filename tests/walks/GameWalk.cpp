@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/PageInput.h"
 #include "game/screens/HighScoresState.h"
 #include "game/screens/OptionsState.h"
 #include "gameplay/Mine.h"
@@ -243,6 +244,17 @@ bool GameWalk::globalMove()
     case 6:
         pressButton(SDL_CONTROLLER_BUTTON_START, "Start");
         return controller != nullptr;
+    case 7:
+    case 8: {
+        const int x = chance(0, engine.windowWidth() - 1);
+        int y = chance(0, engine.windowHeight() - 1);
+        // A tap on the menu's Exit row (y 625 to 684) leaves the game, so only towards the walk's end, as ESC.
+        if (screenName(engine) == "menu" && tick <= endTick - walkEndMs && y >= 625 && y < 685) {
+            y = 100;
+        }
+        fingerTap(x, y);
+        return true;
+    }
     default:
         return false;
     }
@@ -307,8 +319,10 @@ void GameWalk::movesInPlay()
         tapAction(GameAction::giveUp, "give up");
     } else if (roll < 94) {
         pressButton(SDL_CONTROLLER_BUTTON_A, "A");
-    } else {
+    } else if (roll < 97) {
         pressButton(SDL_CONTROLLER_BUTTON_B, "B");
+    } else {
+        pageButton(oneIn(2) ? SDLK_m : SDLK_p, "page");
     }
 }
 
@@ -403,6 +417,22 @@ void GameWalk::dragMine()
     }
     SDL_Event release = inWindow(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, toX, toY), window);
     SDL_PushEvent(&release);
+}
+
+void GameWalk::fingerTap(int x, int y)
+{
+    note("finger tap at " + std::to_string(x) + "," + std::to_string(y));
+    SDL_Event down = fingerEvent(SDL_FINGERDOWN, 1, x, y, engine.windowWidth(), engine.windowHeight());
+    SDL_Event up = fingerEvent(SDL_FINGERUP, 1, x, y, engine.windowWidth(), engine.windowHeight());
+    SDL_PushEvent(&down);
+    SDL_PushEvent(&up);
+}
+
+void GameWalk::pageButton(SDL_Keycode key, const std::string& name)
+{
+    note(name + " " + SDL_GetKeyName(key));
+    PageInput::sendKey(key, true);
+    PageInput::sendKey(key, false);
 }
 
 void GameWalk::dragAcrossWindow()

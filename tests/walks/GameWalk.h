@@ -66,6 +66,10 @@ private:
     void windowChange(Uint8 kind, const std::string& name);
     void dragMine();
     void dragAcrossWindow();
+    /// A finger's tap, as a touch screen delivers it.
+    void fingerTap(int x, int y);
+    /// A button of the browser page's touch controls: its key pressed and let go.
+    void pageButton(SDL_Keycode key, const std::string& name);
     void pressButton(SDL_GameControllerButton button, const std::string& name);
     void note(const std::string& move);
     SDL_Keycode keyFor(GameAction action) const;

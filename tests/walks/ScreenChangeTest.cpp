@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/PageInput.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PausedState.h"
 #include "gameplay/Mine.h"
@@ -45,6 +46,24 @@ public:
         SDL_Event up = keyEvent(SDL_KEYUP, key);
         SDL_PushEvent(&down);
         SDL_PushEvent(&up);
+        play(3);
+    }
+    /// A finger's tap at a window position.
+    void fingerTap(int x, int y)
+    {
+        SDL_Event down = fingerEvent(SDL_FINGERDOWN, 1, x, y, engine->windowWidth(), engine->windowHeight());
+        SDL_Event up = fingerEvent(SDL_FINGERUP, 1, x, y, engine->windowWidth(), engine->windowHeight());
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        play(3);
+    }
+    /// A button of the browser page's touch controls, pressing and letting go of its keys in turn.
+    void pageButton(std::initializer_list<SDL_Keycode> keys)
+    {
+        for (const SDL_Keycode key : keys) {
+            PageInput::sendKey(key, true);
+            PageInput::sendKey(key, false);
+        }
         play(3);
     }
     void window(Uint8 kind)
@@ -278,6 +297,47 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "menu"},
+        {"MenuRowsTappedAndBack", "", 100,
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             for (const int row : {340, 400, 580}) { // instructions, controls, high scores
+                 t.fingerTap(600, row);
+                 t.play(300);
+                 t.fingerTap(512, 384);
+                 t.play(200);
+             }
+         },
+         "menu"},
+        {"NewGameByTapsToPlay", "", 60,
+         [](ScreenChangeTest& t) {
+             t.play(200);
+             t.fingerTap(600, 470);
+             t.play(1200);
+             t.fingerTap(512, 384);
+             t.play(300);
+         },
+         "level play"},
+        {"PausedSavedAndResumedByThePage", "", 144,
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.pageButton({SDLK_m});
+             t.play(200);
+             t.pageButton({SDLK_p});
+             t.play(200);
+             t.pageButton({SDLK_p, SDLK_s, SDLK_p});
+             t.play(300);
+             t.fingerTap(512, 384);
+             t.play(300);
+         },
+         "level play"},
+        {"PageTurnedAwayPausesPlay", "", 60,
+         [](ScreenChangeTest& t) {
+             t.startFirstLevel();
+             t.play(300);
+             PageInput::sendTurnedAway();
+             t.play(300);
+         },
+         "pause"},
         {"GiveUpToLoseToMenu", "", 100,
          [](ScreenChangeTest& t) {
              t.startFirstLevel();

@@ -10,3 +10,4 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 command -v npm > /dev/null || { echo "The browser checks need Node.js and npm." >&2; exit 1; }
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/browser_check.mjs" "$root/build-web/page"
+node "$root/tests/web/touch_check.mjs" "$root/build-web/page"

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -390,6 +391,49 @@ TEST_F(HighScoresStateTest, WhileAnotherCopyHoldsTheTableTheScreenRepaintsAndWai
         EXPECT_EQ(screen->outcomeLine(), "Score not saved: score table busy");
         EXPECT_EQ(readFile("HighScores.txt"), "AAA 900\n");
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A disk that holds every write until the test lets it go.
+class HeldDisk : public FileReplacer
+{
+public:
+    void letGo() { held = false; }
+
+protected:
+    long writeSome(int descriptor, const char* data, std::size_t size) const override
+    {
+        while (held) {
+            SDL_Delay(1);
+        }
+        return FileReplacer::writeSome(descriptor, data, size);
+    }
+
+private:
+    std::atomic<bool> held{true};
+};
+
+TEST_F(HighScoresStateTest, ARepaintWhileTheInitialsAreWrittenStillSaysSo)
+{
+    HeldDisk disk;
+    HighScoresState* screen = showTable("", 300);
+    engine->useFileReplacer(&disk);
+    pressKey('a');
+    pressKey(keyEnter);
+    const bool saving = screen->isSavingScore();
+    const int footerPixels = countColour(false, white, 0, 650, 1024, 690);
+    engine->repaintBackground();
+    const int repainted = countColour(false, white, 0, 650, 1024, 690);
+    disk.letGo();
+    finishScoreSave();
+    engine->useFileReplacer(nullptr);
+    EXPECT_TRUE(saving);
+    EXPECT_GT(footerPixels, 0);
+    EXPECT_EQ(repainted, footerPixels) << "a whole repaint shows the footer the screen shows";
+    EXPECT_EQ(readFile("HighScores.txt"), "A 300\n");
 }
 
 } // namespace
