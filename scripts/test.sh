@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" packages.txt packages-test.txt
 # Run through sudo, the build folders go back to the user who ran sudo, even after a failure.
-trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data"' EXIT
+trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data" \
+  "$root/build-windows" "$root/build-windows-data"' EXIT
 
 # The layout of the C++ sources first: a second or two, before anything is compiled.
 "$root/scripts/format.sh" --check
@@ -21,6 +22,11 @@ trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build
 
 # The browser build, played in a real Chromium on 127.0.0.1.
 "$root/tests/web/run_browser_checks.sh"
+
+# The Windows build, cross-built with MinGW-w64: the files layer's and settings' tests, then the installer, the
+# installed game, the uninstaller and the zip's game, all under Wine in a throwaway prefix on a private X server.
+"$root/scripts/windows.sh" --tests
+"$root/tests/windows/wine_check.sh" "$root/build-windows"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

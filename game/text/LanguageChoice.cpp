@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <libintl.h>
 #endif
 
@@ -62,7 +62,7 @@ std::string normalisedCodeset(const std::string& codeset)
     return digitsOnly ? "iso" + normal : normal;
 }
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 bool isThere(const std::string& path)
 {
     struct stat status = {};
@@ -215,7 +215,7 @@ std::vector<std::string> catalogueNames(const std::string& language)
 
 std::string apply(const std::string& setting, const std::string& catalogueFolder)
 {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
     (void)setting;
     (void)catalogueFolder;
     return english;
@@ -258,7 +258,7 @@ std::string apply(const std::string& setting, const std::string& catalogueFolder
 
 std::string current()
 {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
     return english;
 #else
     // The empty text gives the header of the catalogue in use, or itself when there is none.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <libintl.h>
 #endif
 
@@ -10,7 +10,7 @@
 
 const char* tr(const char* english)
 {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
     // The browser game is in English: its C library has no message catalogues.
     return english;
 #else

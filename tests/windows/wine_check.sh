@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The Windows game under Wine, in a throwaway Wine prefix on a private X server (Xvfb), driven with xdotool and
+# looked at through ImageMagick's screenshots:
+# - the files layer's and the settings' tests, built for Windows: the Windows calls behind the game's files;
+# - the installer, silent (/S): the game in Program Files, its Start-menu entry, its entry among the programs;
+# - the installed game: its window painted with the title, Enter into the level's introduction, Enter into level
+#   play (the heads-up display), S writes the save under the player's AppData\Roaming\Parvox, Q and Enter back to
+#   the menu, Esc ends it with status 0;
+# - the uninstaller, silent: the program, its entry and its shortcut gone, the player's files kept;
+# - the zip's game, unpacked into a folder of its own, with a player's folder whose name has non-ASCII letters
+#   (C:\users\Zoë): the same play, the save in that folder.
+#
+#   wine_check.sh BUILD_WINDOWS_DIR
+#
+# Every check waits for what it looks for, up to a deadline far beyond what a busy machine needs, instead of
+# sleeping a set time: how fast the game answers is the benchmarks' business.
+set -u
+deadline=120
+build=$(cd "$1" && pwd)
+for tool in wine wineserver Xvfb xdotool import convert unzip; do
+  command -v "$tool" > /dev/null || { echo "$tool is not installed (scripts/packages-windows.txt)"; exit 1; }
+done
+unit_tests="$build/tests/parvox_windows_files_tests.exe"
+[ -f "$unit_tests" ] || { echo "no $unit_tests: run scripts/windows.sh --tests first"; exit 1; }
+setup=$(ls "$build"/Parvox-*-setup.exe 2> /dev/null | head -1)
+zip=$(ls "$build"/Parvox-*-windows-x64.zip 2> /dev/null | head -1)
+[ -n "$setup" ] && [ -n "$zip" ] || { echo "no installer or zip in $build: run scripts/windows.sh first"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/parvox-wine.XXXXXX")
+xvfb_pid=
+game_pid=
+stop_all() {
+  # Only the processes this script started: the game by its id, then the prefix's own Wine server, which ends
+  # whatever else of this prefix still runs.
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2> /dev/null; wait "$game_pid" 2> /dev/null; fi
+  wineserver -k 2> /dev/null
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null; wait "$xvfb_pid" 2> /dev/null; fi
+  if [ -n "${PARVOX_WINE_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap stop_all EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+# Runs the command until it succeeds, every tenth of a second, for at most the deadline.
+eventually() {
+  local tries=$((deadline * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+display=
+for n in $(seq 60 79); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+eventually xdotool getmouselocation > /dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+# A prefix of its own, without the .NET and browser add-ons Wine would offer to download; quiet.
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
+wine wineboot --init > "$work/wineboot.log" 2>&1
+wineserver -w
+drive="$WINEPREFIX/drive_c"
+appdata=$(find "$drive/users" -mindepth 3 -maxdepth 3 -type d -path '*/AppData/Roaming' ! -path '*/Public/*' | head -1)
+[ -n "$appdata" ] || { echo "the Wine prefix has no AppData\\Roaming"; cat "$work/wineboot.log"; exit 1; }
+
+# The files layer's and the settings' tests.
+if (cd "$build/tests" && wine "$unit_tests") > "$work/unit.log" 2>&1; then
+  grep -E '^\[  PASSED  \]' "$work/unit.log"
+else
+  fail "the files layer's and settings' tests under Wine:"
+  grep -E '^\[  FAILED  \]|Failure|error' "$work/unit.log" | head -n 40
+fi
+
+# Installing, silently.
+wine "$setup" /S > "$work/setup.log" 2>&1 || fail "the installer ended with status $?"
+wineserver -w
+installed="$drive/Program Files/Parvox"
+for file in Parvox.exe Uninstall.exe "Cornerstone Regular.ttf" LICENSE.txt images/cv1.png resources/startup.wav; do
+  [ -f "$installed/$file" ] || fail "the installer did not put $file into Program Files\\Parvox"
+done
+shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Parvox.lnk"
+[ -f "$shortcut" ] || fail "no Start-menu entry"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Parvox'
+wine reg query "$uninstall_key" /v UninstallString 2> /dev/null | grep -q 'Uninstall.exe' ||
+  fail "the uninstaller is not listed among the programs"
+
+shot() { import -window root "$work/$1.png"; }
+# The share (0 to 1) of pixels of the game's rectangle W H X Y in screenshot NAME that pass an fx test.
+share() {
+  convert "$work/$1.png" -crop "${2}x${3}+$((left + $4))+$((top + $5))" +repage -fx "$6" -format '%[fx:mean]' info:
+}
+is_above() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v + 0 > t + 0) }'; }
+yellow='r > 0.78 && g > 0.78 && b < 0.35'
+blue='b > 0.7 && b > r + 0.24'
+# The screens told apart by their texts: the title's blue letters, the introduction's yellow "Press ENTER" low
+# down, the heads-up display's yellow "Lives" at the top left.
+shows_menu() { shot menu && is_above "$(share menu 1024 160 0 0 "$blue")" 0.02; }
+shows_introduction() { shot introduction && is_above "$(share introduction 340 145 280 600 "$yellow")" 0.01; }
+shows_play() { shot play && is_above "$(share play 100 45 140 25 "$yellow")" 0.05; }
+left_play() { shot after && ! is_above "$(share after 100 45 140 25 "$yellow")" 0.05; }
+has_file() { [ -s "$1" ]; }
+ended() { ! kill -0 "$game_pid" 2> /dev/null; }
+
+# Plays the game at the Windows path given, from the working folder given (the game must not need it): the title,
+# Enter, Enter, S (the save must appear in the player folder given), Q, Enter, Esc and status 0.
+play() {
+  local what=$1 exe=$2 player=$3
+  rm -f "$player/SavedGame.txt"
+  (cd "$work" && exec wine "$exe" > "$work/game.log" 2>&1) &
+  game_pid=$!
+  local window
+  window=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^Parvox' 2> /dev/null | head -1)
+  if [ -z "$window" ]; then
+    fail "$what: no game window appeared"
+    cat "$work/game.log"
+    return
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$X
+  top=$Y
+  [ "$WIDTH $HEIGHT" = "1024 768" ] || fail "$what: the window is ${WIDTH}x$HEIGHT, not 1024x768"
+  xdotool windowfocus --sync "$window" 2> /dev/null
+  eventually shows_menu || { fail "$what: the title is not painted"; return; }
+  xdotool key Return
+  eventually shows_introduction || { fail "$what: Enter did not lead to the level's introduction"; return; }
+  xdotool key Return
+  eventually shows_play || { fail "$what: Enter did not lead to level play"; return; }
+  xdotool key s
+  eventually has_file "$player/SavedGame.txt" || fail "$what: S wrote no save into $player"
+  xdotool key q
+  eventually left_play || fail "$what: Q did not end the game"
+  xdotool key Return
+  eventually shows_menu || fail "$what: Q and Enter did not lead back to the menu"
+  xdotool key Escape
+  eventually ended || { fail "$what: Esc did not end the game"; return; }
+  wait "$game_pid"
+  local status=$?
+  game_pid=
+  [ "$status" = 0 ] || fail "$what: the game ended with status $status, not 0"
+}
+
+play "the installed game" 'C:\Program Files\Parvox\Parvox.exe' "$appdata/Parvox"
+[ -d "$installed" ] && [ -z "$(find "$installed" -newer "$shortcut" -type f)" ] ||
+  fail "the game wrote into its own folder: $(find "$installed" -newer "$shortcut" -type f)"
+
+# Uninstalling, silently: the uninstaller copies itself away and goes on from there, so the prefix's server is
+# waited for.
+wine "$installed/Uninstall.exe" /S > "$work/uninstall.log" 2>&1
+wineserver -w
+[ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | head -5)"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
+wine reg query "$uninstall_key" > /dev/null 2>&1 && fail "the uninstaller left its entry among the programs"
+[ -s "$appdata/Parvox/SavedGame.txt" ] || fail "the uninstaller did not keep the player's save"
+
+# The zip's game in a folder of its own, for a player whose folder has a non-ASCII name.
+unzip -q "$zip" -d "$drive/Spiele"
+zoe_appdata='C:\users\Zoë\AppData\Roaming'
+mkdir -p "$drive/users/Zoë/AppData/Roaming"
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v AppData \
+  /t REG_EXPAND_SZ /d "$zoe_appdata" /f > /dev/null 2>&1
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v AppData \
+  /t REG_SZ /d "$zoe_appdata" /f > /dev/null 2>&1
+wineserver -w
+folder=$(basename "$zip" -windows-x64.zip)
+play "the zip's game" "C:\\Spiele\\$folder\\Parvox.exe" "$drive/users/Zoë/AppData/Roaming/Parvox"
+
+if [ "$failures" -gt 0 ]; then
+  echo "the game said:"
+  grep -v "Load image" "$work/game.log" | tail -n 40
+  PARVOX_WINE_KEEP=1
+  exit 1
+fi
+echo "the Windows game under Wine: installed, played, saved, ended and uninstalled; the zip's game played and saved" \
+  "in a player's folder with a non-ASCII name"
