@@ -75,7 +75,8 @@ appdata=$(find "$drive/users" -mindepth 3 -maxdepth 3 -type d -path '*/AppData/R
 
 # The files layer's and the settings' tests.
 if (cd "$build/tests" && wine "$unit_tests") > "$work/unit.log" 2>&1; then
-  grep -E '^\[  PASSED  \]' "$work/unit.log"
+  # The last such line is the program's own; each copy it starts for the race prints one too.
+  grep -E '^\[  PASSED  \]' "$work/unit.log" | tail -n 1 | sed 's/^/the files layer and settings under Wine: /'
 else
   fail "the files layer's and settings' tests under Wine:"
   grep -E '^\[  FAILED  \]|Failure|error' "$work/unit.log" | head -n 40
