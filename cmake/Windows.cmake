@@ -68,6 +68,21 @@ function(parvox_windows_program target)
   install(FILES "${CMAKE_SOURCE_DIR}/packaging/windows/README.txt" DESTINATION .)
 endfunction()
 
+# What scripts/windows_bench.sh measures under Wine against the Linux build: the start-up to the first frame and
+# the frame floor (one empty frame's copy, upload and present).
+function(parvox_windows_bench)
+  add_executable(parvox_first_frame "${CMAKE_SOURCE_DIR}/bench/first_frame/FirstFrameMain.cpp")
+  add_executable(parvox_bench "${CMAKE_SOURCE_DIR}/bench/BenchMain.cpp" "${CMAKE_SOURCE_DIR}/bench/BenchGame.cpp"
+                              "${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp")
+  find_package(benchmark REQUIRED)
+  target_link_libraries(parvox_bench PRIVATE benchmark::benchmark)
+  target_compile_definitions(parvox_bench PRIVATE PARVOX_RUN_DIR="Z:${PARVOX_RUN_DIR}")
+  foreach(target parvox_first_frame parvox_bench)
+    target_link_libraries(${target} PRIVATE parvox_game mingw32 "${PARVOX_WINDOWS_PREFIX}/lib/libSDL2main.a")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  endforeach()
+endfunction()
+
 # The files layer's and the settings' tests, run under Wine: the Windows calls behind the game's files.
 function(parvox_windows_tests)
   find_package(GTest REQUIRED)

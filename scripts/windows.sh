@@ -4,16 +4,21 @@
 # compiler's version and their sources), makes the game's data with the native data tool, cross-builds the game
 # into build-windows/ and makes the zip and the installer there.
 #
-#   scripts/windows.sh [--tests]      --tests: the files layer's and settings' test programs too
+#   scripts/windows.sh [--tests] [--bench]
+#
+# --tests: the files layer's and settings' test program too; --bench: the start-up and frame-floor measurements
+# (scripts/windows_bench.sh), with Google Benchmark built from Debian's sources into the same cache.
 #
 # PARVOX_WINDOWS_CACHE names the library cache (default: ~/.cache/parvox-windows, or
 # $XDG_CACHE_HOME/parvox-windows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tests=OFF
+bench=OFF
 while [ $# -gt 0 ]; do
   case "$1" in
     --tests) tests=ON ;;
+    --bench) bench=ON ;;
     *) echo "windows.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -50,6 +55,28 @@ if [ ! -f "$prefix/.complete" ]; then
   { cmake --build "$cache/build/googletest" -j "$(nproc)" && cmake --install "$cache/build/googletest"; } \
     >> "$cache/build/googletest.log" 2>&1 || { tail -n 30 "$cache/build/googletest.log" >&2; exit 1; }
   touch "$prefix/.complete"
+  # Only the installed libraries are kept: the sources and the build folders come to ten times as much.
+  rm -rf "$cache/src" "$cache/build"
+fi
+
+# Google Benchmark only for the measurements, once, beside the libraries.
+if [ "$bench" = ON ]; then
+  marker="$prefix/.complete-$(apt-get source --print-uris benchmark | grep -o "benchmark_[^']*\.dsc")"
+  if [ ! -f "$marker" ]; then
+    echo "Building Google Benchmark for Windows (once; kept in $cache)"
+    mkdir -p "$cache/src" "$cache/build"
+    (cd "$cache/src" && apt-get source -q --download-only benchmark > /dev/null)
+    tar -xf "$(ls "$cache/src"/benchmark_*.orig.tar.* | head -n 1)" -C "$cache/src"
+    log="$cache/build/benchmark.log"
+    { cmake -S "$(find "$cache/src" -maxdepth 1 -type d -name 'benchmark-[0-9]*' | head -n 1)" \
+        -B "$cache/build/benchmark" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF &&
+      cmake --build "$cache/build/benchmark" -j "$(nproc)" && cmake --install "$cache/build/benchmark"; } \
+      > "$log" 2>&1 || { tail -n 30 "$log" >&2; exit 1; }
+    touch "$marker"
+    rm -rf "$cache/src" "$cache/build"
+  fi
 fi
 
 # The pictures, sounds, texts and icons come from the native data tool.
@@ -60,7 +87,7 @@ if command -v ccache > /dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$root/build-windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
-  -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS="$tests" -DPARVOX_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS="$tests" -DPARVOX_BUILD_BENCH="$bench" \
   -DPARVOX_WINDOWS_DATA="$root/build-windows-data" > /dev/null
 cmake --build "$root/build-windows" -j "$(nproc)"
 
