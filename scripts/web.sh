@@ -36,12 +36,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -f "$prefix/.complete" ]; then
   echo "Building the libraries for the browser (once; kept in $cache)"
   rm -rf "$cache"
-  mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get source -q --download-only "${sources[@]}" > /dev/null)
-  for tarball in "$cache/src"/*.orig.tar.*; do
-    case "$tarball" in *.asc|*-ft2*) continue ;; esac
-    tar -xf "$tarball" -C "$cache/src"
-  done
+  "$root/scripts/debian-sources.sh" --into "$cache/src" "${sources[@]}"
   "$root/scripts/web-libraries.sh" "$cache/src" "$cache/build" "$prefix"
   touch "$prefix/.complete"
 fi

@@ -4,10 +4,12 @@
 # compiler's version and their sources), makes the game's data with the native data tool, cross-builds the game
 # into build-windows/ and makes the zip and the installer there.
 #
-#   scripts/windows.sh [--tests] [--bench]
+#   scripts/windows.sh [--tests] [--bench] [--data BUILD]
 #
 # --tests: the files layer's and settings' test program too; --bench: the start-up and frame-floor measurements
-# (scripts/windows_bench.sh), with Google Benchmark built from Debian's sources into the same cache.
+# (scripts/windows_bench.sh), with Google Benchmark built from Debian's sources into the same cache; --data: the
+# pictures, sounds, texts and icons of a native build folder that has them (scripts/test.sh gives its build/),
+# instead of making them in build-windows-data/.
 #
 # PARVOX_WINDOWS_CACHE names the library cache (default: ~/.cache/parvox-windows, or
 # $XDG_CACHE_HOME/parvox-windows).
@@ -15,10 +17,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tests=OFF
 bench=OFF
+data=
 while [ $# -gt 0 ]; do
   case "$1" in
     --tests) tests=ON ;;
     --bench) bench=ON ;;
+    --data) data=$(cd "$2" && pwd); shift ;;
     *) echo "windows.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -42,12 +46,7 @@ export PARVOX_WINDOWS_PREFIX="$prefix"
 if [ ! -f "$prefix/.complete" ]; then
   echo "Building the libraries for Windows (once; kept in $cache)"
   rm -rf "$cache"
-  mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get source -q --download-only "${sources[@]}" > /dev/null)
-  for tarball in "$cache/src"/*.orig.tar.*; do
-    case "$tarball" in *.asc|*-ft2*) continue ;; esac
-    tar -xf "$tarball" -C "$cache/src"
-  done
+  "$root/scripts/debian-sources.sh" --into "$cache/src" "${sources[@]}"
   "$root/scripts/web-libraries.sh" "$cache/src" "$cache/build" "$prefix" "$toolchain"
   echo "  googletest"
   cmake -S /usr/src/googletest -B "$cache/build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -64,9 +63,8 @@ if [ "$bench" = ON ]; then
   marker="$prefix/.complete-$(apt-get source --print-uris benchmark | grep -o "benchmark_[^']*\.dsc")"
   if [ ! -f "$marker" ]; then
     echo "Building Google Benchmark for Windows (once; kept in $cache)"
-    mkdir -p "$cache/src" "$cache/build"
-    (cd "$cache/src" && apt-get source -q --download-only benchmark > /dev/null)
-    tar -xf "$(ls "$cache/src"/benchmark_*.orig.tar.* | head -n 1)" -C "$cache/src"
+    mkdir -p "$cache/build"
+    "$root/scripts/debian-sources.sh" --into "$cache/src" benchmark
     log="$cache/build/benchmark.log"
     { cmake -S "$(find "$cache/src" -maxdepth 1 -type d -name 'benchmark-[0-9]*' | head -n 1)" \
         -B "$cache/build/benchmark" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -80,15 +78,18 @@ if [ "$bench" = ON ]; then
 fi
 
 # The pictures, sounds, texts and icons come from the native data tool.
-"$root/scripts/build.sh" build-windows-data --target parvox_data --target parvox_icons --target parvox_translations \
-  -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF -DPARVOX_BUILD_BENCH=OFF > /dev/null
+if [ -z "$data" ]; then
+  data="$root/build-windows-data"
+  "$root/scripts/build.sh" "$data" --target parvox_data --target parvox_icons --target parvox_translations \
+    -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF -DPARVOX_BUILD_BENCH=OFF > /dev/null
+fi
 launcher=()
 if command -v ccache > /dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$root/build-windows" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS="$tests" -DPARVOX_BUILD_BENCH="$bench" \
-  -DPARVOX_WINDOWS_DATA="$root/build-windows-data" > /dev/null
+  -DPARVOX_WINDOWS_DATA="$data" > /dev/null
 cmake --build "$root/build-windows" -j "$(nproc)"
 
 # The zip holds the folder a player unpacks anywhere; the installer puts the same into Program Files.

@@ -38,31 +38,8 @@ stop_all() {
   if [ -n "${PARVOX_WINE_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap stop_all EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-# Runs the command until it succeeds, every tenth of a second, for at most the deadline.
-eventually() {
-  local tries=$((deadline * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-display=
-for n in $(seq 60 79); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-eventually xdotool getmouselocation > /dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+. "$(dirname "$0")/../support/x_display.sh"
+start_xvfb 60 79 1280x1024x24 "$work/xvfb.log"
 
 # A prefix of its own, without the .NET and browser add-ons Wine would offer to download; quiet.
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
@@ -100,7 +77,6 @@ shot() { import -window root "$work/$1.png"; }
 share() {
   convert "$work/$1.png" -crop "${2}x${3}+$((left + $4))+$((top + $5))" +repage -fx "$6" -format '%[fx:mean]' info:
 }
-is_above() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v + 0 > t + 0) }'; }
 yellow='r > 0.78 && g > 0.78 && b < 0.35'
 blue='b > 0.7 && b > r + 0.24'
 # The screens told apart by their texts: the title's blue letters, the introduction's yellow "Press ENTER" low
