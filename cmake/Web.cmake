@@ -25,9 +25,10 @@ function(parvox_web_page target)
   target_link_options(${target} PRIVATE
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']" -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ENV']" -lidbfs.js
     "SHELL:--preload-file ${data}/images@/data/images"
     "SHELL:--preload-file ${data}/resources@/data/resources"
+    "SHELL:--preload-file ${data}/locale@/data/locale"
     "SHELL:--preload-file '${data}/Cornerstone Regular.ttf@/data/Cornerstone Regular.ttf'")
   configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${page}/index.html" COPYONLY)
   configure_file("${CMAKE_SOURCE_DIR}/web/page.js" "${page}/page.js" COPYONLY)

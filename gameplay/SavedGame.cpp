@@ -45,11 +45,11 @@ public:
         char* end = nullptr;
         const long value = std::strtol(token->c_str(), &end, 10);
         if (end == token->c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-            fail(what, *token, "is not a whole number");
+            fail(what, *token, N_("{field} \"{value}\" is not a whole number"));
             return 0;
         }
         if (value < low || value > high) {
-            fail(what, *token, "is out of range");
+            fail(what, *token, N_("{field} \"{value}\" is out of range"));
             return 0;
         }
         return static_cast<int>(value);
@@ -65,12 +65,12 @@ public:
         const std::size_t digitsFrom = !token->empty() && token->front() == '+' ? 1 : 0;
         const std::string digits = token->substr(digitsFrom);
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-            fail(what, *token, "is not a count");
+            fail(what, *token, N_("{field} \"{value}\" is not a count"));
             return 0;
         }
         const std::size_t significant = digits.find_first_not_of('0');
         if (significant != std::string::npos && digits.size() - significant > maxCountDigits) {
-            fail(what, *token, "is more than any file holds");
+            fail(what, *token, N_("{field} \"{value}\" is more than any file holds"));
             return 0;
         }
         return significant == std::string::npos ? 0 : std::stoul(digits.substr(significant));
@@ -86,11 +86,11 @@ public:
         char* end = nullptr;
         const double value = std::strtod(token->c_str(), &end);
         if (*end != '\0' || end == token->c_str()) {
-            fail(what, *token, "is not a number");
+            fail(what, *token, N_("{field} \"{value}\" is not a number"));
             return 0.0;
         }
         if (!std::isfinite(value)) {
-            fail(what, *token, "is not finite");
+            fail(what, *token, N_("{field} \"{value}\" is not finite"));
             return 0.0;
         }
         return value;
@@ -103,22 +103,23 @@ private:
             return nullptr;
         }
         if (next >= tokens.size()) {
-            why = std::string("it ends before the ") + what;
+            why = fillIn(tr("it ends before {field}"), {{"field", tr(what)}});
             return nullptr;
         }
         const std::string* token = &tokens[next++];
         // The C library's conversions stop at a NUL byte, which would let "5", a NUL and anything after it read
         // as 5.
         if (holdsControlCharacter(*token)) {
-            fail(what, *token, "holds a control character");
+            fail(what, *token, N_("{field} \"{value}\" holds a control character"));
             return nullptr;
         }
         return token;
     }
 
+    /// problem names the number as {field} and quotes it as {value}.
     void fail(const char* what, const std::string& token, const char* problem)
     {
-        why = std::string("the ") + what + " \"" + quoteForMessage(token) + "\" " + problem;
+        why = fillIn(tr(problem), {{"field", tr(what)}, {"value", quoteForMessage(token)}});
     }
 
     std::vector<std::string> tokens;
@@ -208,58 +209,58 @@ bool SavedGame::parse(const std::string& text, std::string& why)
 {
     std::vector<std::string> tokens = splitNumbers(text);
     if (tokens.empty()) {
-        why = "it is empty";
+        why = tr("it is empty");
         return false;
     }
     NumberReader in(std::move(tokens));
     SavedGame read;
-    read.levelIndex = in.readInt("level", 0, RunningState::levelCount - 1);
-    read.lives = in.readInt("lives", 1, maxLives);
-    read.score = in.readInt("score", 0, INT_MAX);
-    read.shipX = in.readInt("ship x");
-    read.shipY = in.readInt("ship y");
-    read.shipAngle = in.readDouble("ship angle");
-    read.velocityX = in.readDouble("ship velocity x");
-    read.velocityY = in.readDouble("ship velocity y");
-    const std::size_t virusCount = in.readCount("virus count");
-    const std::size_t missileCount = in.readCount("missile count");
-    const std::size_t mineCount = in.readCount("mine count");
+    read.levelIndex = in.readInt(N_("the level"), 0, RunningState::levelCount - 1);
+    read.lives = in.readInt(N_("the lives"), 1, maxLives);
+    read.score = in.readInt(N_("the score"), 0, INT_MAX);
+    read.shipX = in.readInt(N_("the ship x"));
+    read.shipY = in.readInt(N_("the ship y"));
+    read.shipAngle = in.readDouble(N_("the ship angle"));
+    read.velocityX = in.readDouble(N_("the ship velocity x"));
+    read.velocityY = in.readDouble(N_("the ship velocity y"));
+    const std::size_t virusCount = in.readCount(N_("the virus count"));
+    const std::size_t missileCount = in.readCount(N_("the missile count"));
+    const std::size_t mineCount = in.readCount(N_("the mine count"));
     if (in.failed()) {
         why = in.failure();
         return false;
     }
     const std::size_t needed = virusCount * virusNumbers + missileCount * missileNumbers + mineCount * mineNumbers;
     if (in.remaining() < needed) {
-        why = "it holds " + std::to_string(in.remaining()) + " numbers after the header where its counts need " +
-              std::to_string(needed);
+        why = fillIn(tr("it holds {count} numbers after the header where its counts need {needed}"),
+                     {{"count", std::to_string(in.remaining())}, {"needed", std::to_string(needed)}});
         return false;
     }
     if (in.remaining() > needed) {
-        why = "there is more after the last record";
+        why = tr("there is more after the last record");
         return false;
     }
     for (std::size_t i = 0; i < virusCount; ++i) {
         VirusRecord virus;
-        virus.x = in.readInt("virus x");
-        virus.y = in.readInt("virus y");
-        virus.endX = in.readInt("virus end x");
-        virus.endY = in.readInt("virus end y");
-        virus.remainingTime = in.readInt("virus time");
-        virus.angle = in.readDouble("virus angle");
-        virus.spinRate = in.readDouble("virus spin");
+        virus.x = in.readInt(N_("the virus x"));
+        virus.y = in.readInt(N_("the virus y"));
+        virus.endX = in.readInt(N_("the virus end x"));
+        virus.endY = in.readInt(N_("the virus end y"));
+        virus.remainingTime = in.readInt(N_("the virus time"));
+        virus.angle = in.readDouble(N_("the virus angle"));
+        virus.spinRate = in.readDouble(N_("the virus spin"));
         read.viruses.push_back(virus);
     }
     for (std::size_t i = 0; i < missileCount; ++i) {
         MissileRecord missile;
-        missile.x = in.readInt("missile x");
-        missile.y = in.readInt("missile y");
-        missile.heading = in.readDouble("missile heading");
+        missile.x = in.readInt(N_("the missile x"));
+        missile.y = in.readInt(N_("the missile y"));
+        missile.heading = in.readDouble(N_("the missile heading"));
         read.missiles.push_back(missile);
     }
     for (std::size_t i = 0; i < mineCount; ++i) {
         MineRecord mine;
-        mine.x = in.readInt("mine x");
-        mine.y = in.readInt("mine y");
+        mine.x = in.readInt(N_("the mine x"));
+        mine.y = in.readInt(N_("the mine y"));
         read.mines.push_back(mine);
     }
     if (in.failed()) {

@@ -41,8 +41,8 @@ if [ ! -f "$prefix/.complete" ]; then
   touch "$prefix/.complete"
 fi
 
-# The pictures, sounds and texts come from the native data tool.
-"$root/scripts/build.sh" build-web-data --target parvox_data -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
+# The pictures, sounds and texts come from the native data tool, the catalogues from the translations.
+"$root/scripts/build.sh" build-web-data --target parvox_data --target parvox_translations -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
   -DPARVOX_BUILD_BENCH=OFF > /dev/null
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
   -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$root/build-web-data/run"

@@ -1,6 +1,6 @@
 // The page around the game: the loading bar, the gate that starts the game (and with it the sound, which a
 // browser only allows after the player has clicked or pressed a key), full screen, the player's saved game and
-// high scores kept in the browser, and a goodbye when the game ends.
+// high scores kept in the browser, a goodbye when the game ends, and the player's language for the game and the page.
 'use strict';
 
 (function () {
@@ -18,6 +18,91 @@
   const keptFolder = '/saves';
   const playerFiles = ['SavedGame.txt', 'HighScores.txt', 'settings.txt'];
   const keptStamps = {};
+
+  // The page's own texts in the languages the game speaks; the game's come from its catalogues.
+  const pageTexts = {
+    fr: {
+      'Loading…': 'Chargement…',
+      'Loading {size} MB…': 'Chargement de {size} Mo…',
+      'Click or press a key to start': 'Cliquez ou appuyez sur une touche pour commencer',
+      'Thanks for playing': 'Merci d\'avoir joué',
+      'Press a key to play again': 'Appuyez sur une touche pour rejouer',
+      'Full screen': 'Plein écran',
+      'Full screen (F11)': 'Plein écran (F11)',
+    },
+    de: {
+      'Loading…': 'Wird geladen…',
+      'Loading {size} MB…': '{size} MB werden geladen…',
+      'Click or press a key to start': 'Klicken oder eine Taste drücken, um zu beginnen',
+      'Thanks for playing': 'Danke fürs Spielen',
+      'Press a key to play again': 'Eine Taste drücken, um noch einmal zu spielen',
+      'Full screen': 'Vollbild',
+      'Full screen (F11)': 'Vollbild (F11)',
+    },
+    es: {
+      'Loading…': 'Cargando…',
+      'Loading {size} MB…': 'Cargando {size} MB…',
+      'Click or press a key to start': 'Haz clic o pulsa una tecla para empezar',
+      'Thanks for playing': 'Gracias por jugar',
+      'Press a key to play again': 'Pulsa una tecla para volver a jugar',
+      'Full screen': 'Pantalla completa',
+      'Full screen (F11)': 'Pantalla completa (F11)',
+    },
+  };
+  const languageNames = { english: 'en', 'français': 'fr', deutsch: 'de', 'español': 'es' };
+  let pageLanguage = 'en';
+
+  // The browser's languages, most wanted first, as the game reads them: "fr-CA" becomes "fr_CA".
+  function browserLanguages() {
+    const listed = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    return listed.filter(Boolean).map((language) => language.replace(/-/g, '_'));
+  }
+
+  // The language the game will speak: the one chosen on its Options screen, else the first of the browser's
+  // that the game speaks (English among them).
+  function chooseLanguage(setting) {
+    const chosen = (setting || '').toLowerCase();
+    if (chosen === 'en' || pageTexts[chosen]) {
+      return chosen;
+    }
+    if (languageNames[chosen]) {
+      return languageNames[chosen];
+    }
+    for (const language of browserLanguages()) {
+      const primary = language.split(/[_.@]/)[0].toLowerCase();
+      if (primary === 'en' || pageTexts[primary]) {
+        return primary;
+      }
+    }
+    return 'en';
+  }
+
+  function say(english, values = {}) {
+    const text = (pageTexts[pageLanguage] && pageTexts[pageLanguage][english]) || english;
+    return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? values[name] : whole));
+  }
+
+  function translatePage() {
+    document.documentElement.lang = pageLanguage;
+    for (const element of document.querySelectorAll('[data-text]')) {
+      element.dataset.text = element.dataset.text || element.textContent;
+      element.textContent = say(element.dataset.text);
+    }
+    const button = document.getElementById('fullscreen');
+    button.dataset.title = button.dataset.title || button.title;
+    button.title = say(button.dataset.title);
+  }
+
+  // The language setting of the kept settings file, as the game reads it ("desktop" leaves it to the browser).
+  function keptLanguageSetting() {
+    try {
+      const settings = new TextDecoder().decode(Module.FS.readFile(gameFolder + '/settings.txt'));
+      const line = /^\s*language\s*=\s*([^#\s]+)/im.exec(settings);
+      return line ? line[1] : '';
+    } catch (e) {
+      return '';
+    }
+  }
 
   function fileStamp(fs, path) {
     try {
@@ -67,13 +152,20 @@
       keptStamps[name] = fileStamp(fs, gameFolder + '/' + name);
     }
     fs.chdir(gameFolder);
+    pageLanguage = chooseLanguage(keptLanguageSetting());
+    translatePage();
+  }
+
+  // The game chooses its language as on a desktop: its setting first, else this list, as LANGUAGE gives it.
+  function tellLanguages() {
+    Module.ENV.LANGUAGE = browserLanguages().join(':');
   }
 
   function showProgress(text) {
     const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (parts) {
       fill.style.width = Math.min(100, (100 * Number(parts[1])) / Number(parts[2])) + '%';
-      status.textContent = 'Loading ' + Math.round(Number(parts[2]) / 1048576) + ' MB…';
+      status.textContent = say('Loading {size} MB…', { size: Math.round(Number(parts[2]) / 1048576) });
     } else if (text) {
       status.textContent = text;
     }
@@ -103,6 +195,9 @@
     gate.addEventListener('pointerdown', go);
   }
 
+  pageLanguage = chooseLanguage('');
+  translatePage();
+
   document.getElementById('fullscreen').addEventListener('click', () => {
     (stage.requestFullscreen ? stage.requestFullscreen() : Promise.resolve()).catch(() => {});
     canvas.focus();
@@ -114,7 +209,7 @@
     // What the game reports on its error stream is news for the player's log, not a fault of the page.
     printErr: (text) => console.warn(text),
     setStatus: showProgress,
-    preRun: [mountKeptFiles],
+    preRun: [mountKeptFiles, tellLanguages],
     onRuntimeInitialized: () => {
       restoreKeptFiles();
       waitForPlayer();

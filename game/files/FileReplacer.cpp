@@ -20,6 +20,7 @@
 #endif
 
 #include "game/files/FileDescriptor.h"
+#include "game/files/SystemError.h"
 #include "game/files/WindowsFiles.h"
 #include "game/text/Translation.h"
 
@@ -55,7 +56,7 @@ std::string shortReason(int error)
 bool fail(FileFailure& failure, int error, const std::string& what)
 {
     failure.reason = shortReason(error);
-    failure.details = what + ": " + std::strerror(error);
+    failure.details = fillIn(tr("{what}: {why}"), {{"what", what}, {"why", systemError(error)}});
     return false;
 }
 
@@ -266,11 +267,12 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
         return refuse(failure, tr("it is a folder"), target + " is a folder, not a file");
     }
     if (exists && !status.regular) {
-        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"),
+                      fillIn(tr("{file} is not a regular file"), {{"file", target}}));
     }
     const int fileRefusal = exists ? status.refusal : 0;
     if (fileRefusal == EROFS) {
-        return fail(failure, EROFS, "cannot write " + target);
+        return fail(failure, EROFS, fillIn(tr("cannot write {file}"), {{"file", target}}));
     }
     if (fileRefusal != 0) {
         return refuse(failure, tr("the file is read-only"), target + " is read-only: the player may not write it");
@@ -279,7 +281,8 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
     const PathStatus folderStatus = statusOf(folder);
     const bool folderWritable = folderStatus.exists && folderStatus.refusal == 0;
     if (!folderWritable && !exists) {
-        return fail(failure, EACCES, "cannot create " + target + " in " + folder);
+        return fail(failure, EACCES,
+                    fillIn(tr("cannot create {file} in {folder}"), {{"file", target}, {"folder", folder}}));
     }
     if (folderWritable && replaceThroughTemporary(target, text, failure)) {
         return true;
@@ -303,7 +306,7 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
     temporary.push_back('\0');
     FileDescriptor file(createUniqueFile(temporary.data()));
     if (!file.isOpen()) {
-        return fail(failure, errno, "cannot create a temporary file beside " + target);
+        return fail(failure, errno, fillIn(tr("cannot create a temporary file beside {file}"), {{"file", target}}));
     }
 #ifndef _WIN32
     // On Windows a new file takes the permissions its folder hands down, and owners are not the game's to keep.
@@ -319,15 +322,15 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
 #endif
     bool written = writeAll(file.get(), text);
     if (!written) {
-        fail(failure, errno, std::string("cannot write ") + temporary.data());
+        fail(failure, errno, fillIn(tr("cannot write {file}"), {{"file", temporary.data()}}));
     } else if (flushToDisk(file.get()) != 0) {
-        written = fail(failure, errno, std::string("cannot flush ") + temporary.data());
+        written = fail(failure, errno, fillIn(tr("cannot flush {file}"), {{"file", temporary.data()}}));
     }
     if (file.close() != 0 && written) {
-        written = fail(failure, errno, std::string("cannot close ") + temporary.data());
+        written = fail(failure, errno, fillIn(tr("cannot close {file}"), {{"file", temporary.data()}}));
     }
     if (written && renameOver(temporary.data(), target.c_str()) != 0) {
-        written = fail(failure, errno, "cannot replace " + target);
+        written = fail(failure, errno, fillIn(tr("cannot replace {file}"), {{"file", target}}));
     }
     if (!written) {
         removeTemporary(temporary.data());
@@ -339,25 +342,26 @@ bool FileReplacer::rewriteInPlace(const std::string& target, const std::string& 
 {
     FileDescriptor file(openToRewrite(target));
     if (!file.isOpen()) {
-        return fail(failure, errno, "cannot open " + target + " to rewrite it");
+        return fail(failure, errno, fillIn(tr("cannot open {file} to rewrite it"), {{"file", target}}));
     }
     struct stat status;
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return refuse(failure, tr("not a regular file"), target + " is not a regular file");
+        return refuse(failure, tr("not a regular file"),
+                      fillIn(tr("{file} is not a regular file"), {{"file", target}}));
     }
     // Written over the old text and cut to length after, rather than cut first: a write that fails half-way
     // leaves more of the old file.
     if (!writeAll(file.get(), text)) {
-        return fail(failure, errno, "cannot write " + target);
+        return fail(failure, errno, fillIn(tr("cannot write {file}"), {{"file", target}}));
     }
     if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) {
-        return fail(failure, errno, "cannot cut " + target + " to length");
+        return fail(failure, errno, fillIn(tr("cannot cut {file} to length"), {{"file", target}}));
     }
     if (flushToDisk(file.get()) != 0) {
-        return fail(failure, errno, "cannot flush " + target);
+        return fail(failure, errno, fillIn(tr("cannot flush {file}"), {{"file", target}}));
     }
     if (file.close() != 0) {
-        return fail(failure, errno, "cannot close " + target);
+        return fail(failure, errno, fillIn(tr("cannot close {file}"), {{"file", target}}));
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "game/files/GameFileReader.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 
 #include "game/files/FileDescriptor.h"
 #include "game/files/FileReplacer.h"
+#include "game/files/SystemError.h"
 #include "game/files/WindowsFiles.h"
 #include "game/text/Translation.h"
 
@@ -63,22 +63,26 @@ GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std
             return GameFileRead::missing;
         }
         if (errno == EISDIR) {
-            return refuse(failure, tr("it is a folder"), fileName + " is not a regular file");
+            return refuse(failure, tr("it is a folder"),
+                          fillIn(tr("{file} is not a regular file"), {{"file", fileName}}));
         }
-        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+        return refuse(failure, tr("cannot read file"),
+                      fillIn(tr("{what}: {why}"), {{"what", fileName}, {"why", systemError(errno)}}));
     }
     struct stat status;
     if (::fstat(file.get(), &status) != 0) {
-        return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+        return refuse(failure, tr("cannot read file"),
+                      fillIn(tr("{what}: {why}"), {{"what", fileName}, {"why", systemError(errno)}}));
     }
     const std::string notAFile = refusalFor(status);
     if (!notAFile.empty()) {
-        return refuse(failure, notAFile, fileName + " is not a regular file");
+        return refuse(failure, notAFile, fillIn(tr("{file} is not a regular file"), {{"file", fileName}}));
     }
     if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        return refuse(failure, tr("file too large"),
-                      fileName + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
-                          std::to_string(maxBytes) + " any such file needs");
+        return refuse(
+            failure, tr("file too large"),
+            fillIn(tr("{file} holds {size} bytes, more than the {most} any such file needs"),
+                   {{"file", fileName}, {"size", std::to_string(status.st_size)}, {"most", std::to_string(maxBytes)}}));
     }
     // Read one byte past the limit, so that a file that grew since fstat is still caught.
     char buffer[4096];
@@ -88,7 +92,8 @@ GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std
             continue;
         }
         if (count < 0) {
-            return refuse(failure, tr("cannot read file"), fileName + ": " + std::strerror(errno));
+            return refuse(failure, tr("cannot read file"),
+                          fillIn(tr("{what}: {why}"), {{"what", fileName}, {"why", systemError(errno)}}));
         }
         if (count == 0) {
             return GameFileRead::read;

@@ -248,8 +248,8 @@ bool addToHighScoreFile(const std::string& fileName, const HighScoreEntry& entry
     addition.row = insertHighScore(addition.table, entry);
     if (lock.isBusy()) {
         failure.reason = tr("score table busy");
-        failure.details = "another copy of the game kept the score table locked for more than " +
-                          std::to_string(addition.lockPatience.count()) + " ms";
+        failure.details = fillIn(tr("another copy of the game kept the score table locked for more than {ms} ms"),
+                                 {{"ms", std::to_string(addition.lockPatience.count())}});
         return false;
     }
     return replacer.replace(fileName, formatHighScores(addition.table), failure);

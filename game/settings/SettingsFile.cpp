@@ -343,7 +343,8 @@ bool SettingsFile::write(const GameSettings& settings, const FileReplacer& repla
     if (text.size() > largestFile) {
         // A larger file would not be read at the next start, which would lose every setting.
         failure.reason = tr("the settings file is full");
-        failure.details = filePath + " would grow past " + std::to_string(largestFile) + " bytes";
+        failure.details = fillIn(tr("{file} would grow past {most} bytes"),
+                                 {{"file", filePath}, {"most", std::to_string(largestFile)}});
         return false;
     }
     if (text != now && !replacer.replace(filePath, text, failure)) {

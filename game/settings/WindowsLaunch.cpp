@@ -35,6 +35,21 @@ void useStartingConsole()
     }
 }
 
+std::string displayLanguage()
+{
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    const LCID language = MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (::LCIDToLocaleName(language, name, LOCALE_NAME_MAX_LENGTH, 0) == 0) {
+        return std::string();
+    }
+    // "fr-FR" as Windows writes it, "fr_FR" as the catalogues' folders are named.
+    std::string locale = WindowsFiles::utf8Path(name);
+    for (char& c : locale) {
+        c = c == '-' ? '_' : c;
+    }
+    return locale;
+}
+
 std::string usage(const std::string& version)
 {
     return "Usage: Parvox [--fullscreen | --windowed] [--settings FILE]\n"

@@ -14,6 +14,9 @@ namespace WindowsLaunch {
 /// is one and they go nowhere else: the game has no console window of its own.
 void useStartingConsole();
 
+/// Windows' display language for the player, as a locale name ("fr_FR"); empty when Windows does not say.
+std::string displayLanguage();
+
 /// The text --help prints.
 std::string usage(const std::string& version);
 

@@ -5,14 +5,17 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include <sys/stat.h>
 
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#ifndef PARVOX_OWN_CATALOGUES
 #include <libintl.h>
 #endif
 
+#include "game/settings/WindowsLaunch.h"
 #include "game/text/MessageCatalogue.h"
+#include "game/text/Translation.h"
 
 namespace LanguageChoice {
 
@@ -20,11 +23,13 @@ namespace {
 
 constexpr const char* english = "en";
 
+#ifndef _WIN32
 std::string variable(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
+#endif
 
 /// C and POSIX, with or without a codeset, are the untranslated locale.
 bool isUntranslatedLocale(const std::string& locale)
@@ -62,7 +67,6 @@ std::string normalisedCodeset(const std::string& codeset)
     return digitsOnly ? "iso" + normal : normal;
 }
 
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 bool isThere(const std::string& path)
 {
     struct stat status = {};
@@ -83,15 +87,18 @@ struct Refusal
     std::string why;
 };
 
-/// Which catalogues of a language list gettext may use.
+/// Which catalogues of a language list may be used.
 struct CheckedCatalogues
 {
-    std::string languages; ///< the folder names of the catalogues that passed, for gettext's LANGUAGE
+    std::string languages;                   ///< the folder names of the catalogues that passed, for gettext's LANGUAGE
+    std::unique_ptr<MessageCatalogue> first; ///< the first of them, for a game that reads its catalogue itself
     std::vector<Refusal> refusals;
 };
 
 /// Checks the catalogue of each language of the list, in the folders gettext would try, until one passes.
-CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& folder)
+/// untilEnglish ends the list at English, as a player whose browser lists "en-US, fr" expects; gettext itself
+/// goes on to the next language.
+CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& folder, bool untilEnglish)
 {
     CheckedCatalogues checked;
     std::size_t from = 0;
@@ -103,7 +110,7 @@ CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& 
             continue;
         }
         // gettext stops its list at the untranslated locale.
-        if (language == "C" || language == "POSIX") {
+        if (language == "C" || language == "POSIX" || (untilEnglish && primaryLanguage(language) == english)) {
             break;
         }
         for (const std::string& name : catalogueNames(language)) {
@@ -113,10 +120,13 @@ CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& 
             if (refusedAlready || !isThere(path)) {
                 continue;
             }
-            MessageCatalogue catalogue;
+            auto catalogue = std::make_unique<MessageCatalogue>();
             std::string why;
-            if (catalogue.loadFile(path, why)) {
+            if (catalogue->loadFile(path, why)) {
                 checked.languages += (checked.languages.empty() ? "" : ":") + name;
+                if (!checked.first) {
+                    checked.first = std::move(catalogue);
+                }
                 break;
             }
             checked.refusals.push_back({primaryLanguage(language), path, why});
@@ -124,7 +134,35 @@ CheckedCatalogues checkCatalogues(const std::string& wanted, const std::string& 
     }
     return checked;
 }
-#endif
+
+/// Says on stderr, one line each, which catalogues were refused and why, and which shipped language has none.
+void reportCatalogues(const CheckedCatalogues& checked, const std::string& wanted, const std::string& folder)
+{
+    const std::string speaking = current();
+    for (const Refusal& refusal : checked.refusals) {
+        std::cerr << "No " << nameOf(refusal.language) << " texts from " << refusal.path << ": " << refusal.why
+                  << "; the game is in " << nameOf(speaking) << std::endl;
+    }
+    const std::string asked = primaryLanguage(wanted);
+    const Language* expected = shipped(asked);
+    if (checked.refusals.empty() && expected != nullptr && asked != english && speaking == english) {
+        std::cerr << "No " << expected->name << " texts: " << folder << "/" << asked << "/LC_MESSAGES/" << textDomain
+                  << ".mo is missing or damaged, so the game is in English" << std::endl;
+    }
+}
+
+/// The language named in a catalogue's header ("Language: fr"), English without one.
+std::string headerLanguage(const std::string& header)
+{
+    const std::string field = "Language: ";
+    const std::size_t at = header.find(field);
+    if (at == std::string::npos) {
+        return english;
+    }
+    const std::size_t start = at + field.size();
+    const std::string code = primaryLanguage(header.substr(start, header.find('\n', start) - start));
+    return code.empty() ? english : code;
+}
 
 } // namespace
 
@@ -151,7 +189,13 @@ std::string steppedLanguage(const std::string& code, int by)
 
 Environment Environment::fromProcess()
 {
+#ifdef _WIN32
+    // Windows keeps the player's language in its settings, not in these variables: its display language stands
+    // as the locale.
+    return {"", "", "", WindowsLaunch::displayLanguage()};
+#else
     return {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")};
+#endif
 }
 
 std::string wantedLanguages(const std::string& setting, const Environment& environment)
@@ -213,17 +257,24 @@ std::vector<std::string> catalogueNames(const std::string& language)
     return names;
 }
 
+std::string applyReadingItself(const std::string& setting, const std::string& catalogueFolder)
+{
+    const std::string wanted = wantedLanguages(setting, Environment::fromProcess());
+    CheckedCatalogues checked = checkCatalogues(wanted, catalogueFolder, true);
+    useCatalogue(std::move(checked.first));
+    reportCatalogues(checked, wanted, catalogueFolder);
+    return current();
+}
+
 std::string apply(const std::string& setting, const std::string& catalogueFolder)
 {
-#if defined(__EMSCRIPTEN__) || defined(_WIN32)
-    (void)setting;
-    (void)catalogueFolder;
-    return english;
+#ifdef PARVOX_OWN_CATALOGUES
+    return applyReadingItself(setting, catalogueFolder);
 #else
     const std::string wanted = wantedLanguages(setting, Environment::fromProcess());
     // Under the C locale gettext reads no catalogue at all: none is read while they are checked.
     std::setlocale(LC_MESSAGES, "C");
-    const CheckedCatalogues checked = checkCatalogues(wanted, catalogueFolder);
+    const CheckedCatalogues checked = checkCatalogues(wanted, catalogueFolder, false);
     // Only the messages follow the locale: numbers in the game's files are always written and read the C way.
     const char* installed = std::setlocale(LC_MESSAGES, "");
     if (!checked.languages.empty()) {
@@ -240,38 +291,22 @@ std::string apply(const std::string& setting, const std::string& catalogueFolder
     }
     bindtextdomain(textDomain, catalogueFolder.c_str());
     bind_textdomain_codeset(textDomain, "UTF-8");
-
-    const std::string speaking = current();
-    for (const Refusal& refusal : checked.refusals) {
-        std::cerr << "No " << nameOf(refusal.language) << " texts from " << refusal.path << ": " << refusal.why
-                  << "; the game is in " << nameOf(speaking) << std::endl;
-    }
-    const std::string asked = primaryLanguage(wanted);
-    const Language* expected = shipped(asked);
-    if (checked.refusals.empty() && expected != nullptr && asked != english && speaking == english) {
-        std::cerr << "No " << expected->name << " texts: " << catalogueFolder << "/" << asked << "/LC_MESSAGES/"
-                  << textDomain << ".mo is missing or damaged, so the game is in English" << std::endl;
-    }
-    return speaking;
+    reportCatalogues(checked, wanted, catalogueFolder);
+    return current();
 #endif
 }
 
 std::string current()
 {
-#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+    if (const MessageCatalogue* catalogue = catalogueInUse()) {
+        return headerLanguage(catalogue->header());
+    }
+#ifdef PARVOX_OWN_CATALOGUES
     return english;
 #else
     // The empty text gives the header of the catalogue in use, or itself when there is none.
     const char* headerKey = "";
-    const std::string header = dgettext(textDomain, headerKey);
-    const std::string field = "Language: ";
-    const std::size_t at = header.find(field);
-    if (at == std::string::npos) {
-        return english;
-    }
-    const std::size_t start = at + field.size();
-    const std::string code = primaryLanguage(header.substr(start, header.find('\n', start) - start));
-    return code.empty() ? english : code;
+    return headerLanguage(dgettext(textDomain, headerKey));
 #endif
 }
 

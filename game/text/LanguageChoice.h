@@ -57,6 +57,11 @@ std::vector<std::string> catalogueNames(const std::string& language);
 /// A language the game ships whose catalogue is missing is reported too. Call before any thread.
 std::string apply(const std::string& setting, const std::string& catalogueFolder);
 
+/// As apply, for a game that reads its catalogue itself (a C library without gettext, such as the browser's,
+/// where apply calls this): the first checked catalogue of the list is the one tr() reads, and the list ends at
+/// English, so a browser listing "en-US, fr" gets English. Call before any thread.
+std::string applyReadingItself(const std::string& setting, const std::string& catalogueFolder);
+
 /// The language in force: the catalogue's own "Language:", "en" when no catalogue is in use.
 std::string current();
 

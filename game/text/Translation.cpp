@@ -2,20 +2,47 @@
 
 #include <algorithm>
 
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#ifndef PARVOX_OWN_CATALOGUES
 #include <libintl.h>
 #endif
 
 #include "game/text/LanguageChoice.h"
+#include "game/text/MessageCatalogue.h"
+
+namespace {
+
+std::unique_ptr<const MessageCatalogue>& ownCatalogue()
+{
+    static std::unique_ptr<const MessageCatalogue> catalogue;
+    return catalogue;
+}
+
+} // namespace
+
+void useCatalogue(std::unique_ptr<const MessageCatalogue> catalogue)
+{
+    ownCatalogue() = std::move(catalogue);
+}
+
+const MessageCatalogue* catalogueInUse()
+{
+    return ownCatalogue().get();
+}
 
 const char* tr(const char* english)
 {
-#if defined(__EMSCRIPTEN__) || defined(_WIN32)
-    // The browser game is in English: its C library has no message catalogues.
+    // An empty text asks for the catalogue's header, never a translation.
+    if (english[0] == '\0') {
+        return english;
+    }
+    if (const MessageCatalogue* catalogue = catalogueInUse()) {
+        const char* translated = catalogue->translation(english);
+        return translated != nullptr ? translated : english;
+    }
+#ifdef PARVOX_OWN_CATALOGUES
     return english;
 #else
-    // An empty text asks gettext for the catalogue's header, never a translation.
-    return english[0] == '\0' ? english : dgettext(LanguageChoice::textDomain, english);
+    return dgettext(LanguageChoice::textDomain, english);
 #endif
 }
 

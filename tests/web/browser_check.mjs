@@ -154,6 +154,7 @@ async function toPage(page, x, y) {
   return [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
 }
 
+// A page of the game in a browser (or a browser context, which can give the page a language of its own).
 async function openGame(browser, size) {
   const page = await browser.newPage({ viewport: size });
   const errors = [];
@@ -204,6 +205,7 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
 
+const englishMenus = [];
 try {
   // Two window shapes: the picture fills the window's width or height and keeps its own 4:3.
   for (const size of [{ width: 1280, height: 800 }, { width: 800, height: 600 }]) {
@@ -216,6 +218,7 @@ try {
       `${box.width.toFixed(0)}x${box.height.toFixed(0)}`);
     // The key that opens the gate starts nothing in the game: the menu stays.
     const menu = await start(page, size.width === 800 ? 'Enter' : null);
+    englishMenus.push(menu);
     // The title's blue letters above, the menu's white lines below.
     const title = menu.filter((_, i) => Math.floor(i / 3 / 256) < 40);
     const lines = menu.filter((_, i) => Math.floor(i / 3 / 256) >= 45);
@@ -236,6 +239,46 @@ try {
     await page.keyboard.up('ArrowLeft');
     check(`${label}: no error on the console`, errors.length === 0, errors.slice(0, 3).join(' | '));
     await page.close();
+  }
+
+  // The game in the browser's language: French from the browser's list, then German chosen on the Options screen,
+  // which holds from the next page load. The menu's lines are told apart from the English ones by more than two
+  // English pictures differ from each other (the menu's keys glow).
+  {
+    const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1024, height: 768 } });
+    const { page, errors } = await openGame(context, { width: 1024, height: 768 });
+    const gateText = () => page.locator('#gate div:not(.title)').textContent();
+    check('a French browser: the page is in French', (await gateText()) === 'Cliquez ou appuyez sur une touche pour commencer' &&
+      (await page.evaluate(() => document.documentElement.lang)) === 'fr', await gateText());
+    const lines = [0, 300, 1024, 768];
+    const noise = changed(englishMenus[0], englishMenus[1], lines);
+    const french = await start(page);
+    check('a French browser: the game speaks French', changed(englishMenus[0], french, lines) > 2 * noise + 0.01,
+      `${changed(englishMenus[0], french, lines).toFixed(3)} of the menu's lines differ from English, ${noise.toFixed(3)} between two English menus`);
+    // O, down to the language line, and right three times: the desktop's, English, French, German.
+    await tap(page, 'o');
+    await sleep(500);
+    for (let i = 0; i < 6; i += 1) {
+      await tap(page, 'ArrowDown');
+    }
+    for (let i = 0; i < 3; i += 1) {
+      await tap(page, 'ArrowRight');
+    }
+    await waitFor('the Options screen keeps German as the language', async () =>
+      /^language = de$/m.test((await gameFile(page, 'settings.txt')) || ''), 20);
+    await tap(page, 'Escape');
+    await waitForScreen(page, 'Esc goes back to the menu', 'menu');
+    await sleep(800);
+    check('no error on the console in French', errors.length === 0, errors.slice(0, 3).join(' | '));
+    await page.reload();
+    await page.waitForSelector('#gate:not([hidden])', { timeout: 120000 });
+    check('after a reload the page is in German', (await gateText()) === 'Klicken oder eine Taste drücken, um zu beginnen' &&
+      (await page.evaluate(() => document.documentElement.lang)) === 'de', await gateText());
+    const german = await start(page);
+    check('after a reload the game speaks German',
+      changed(englishMenus[0], german, lines) > 2 * noise + 0.01 && changed(french, german, lines) > 2 * noise + 0.01,
+      `${changed(french, german, lines).toFixed(3)} differ from French`);
+    await context.close();
   }
 
   // A controller through the browser's Gamepad support: a standard pad whose A button starts a new game.

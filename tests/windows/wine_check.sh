@@ -59,6 +59,19 @@ else
   grep -E '^\[  FAILED  \]|Failure|error' "$work/unit.log" | head -n 40
 fi
 
+# The program: a Windows program without a console window, with its version among its resources and nothing to
+# load but the system's own libraries, that still answers --version and --help where it was started.
+folder=$(basename "$zip" -windows-x64.zip)
+program="$build/$folder/Parvox.exe"
+version=${folder#Parvox-}
+file "$program" | grep -q 'PE32+ executable (GUI) x86-64' || fail "Parvox.exe is not a 64-bit GUI program: $(file "$program")"
+strings -el "$program" | grep -qx "$version" || fail "Parvox.exe has no version $version among its resources"
+libraries=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print $3 }' | sed 's/\.dll$//I' |
+  grep -vixE 'advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm|dinput8')
+[ -z "$libraries" ] || fail "Parvox.exe needs libraries Windows does not have: $libraries"
+[ "$(wine "$program" --version 2> /dev/null | tr -d '\r')" = "Parvox $version" ] || fail "--version did not print"
+wine "$program" --help 2> /dev/null | grep -q '^Usage: Parvox' || fail "--help did not print the usage"
+
 # Installing, silently.
 wine "$setup" /S > "$work/setup.log" 2>&1 || fail "the installer ended with status $?"
 wineserver -w
