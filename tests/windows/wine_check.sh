@@ -164,6 +164,38 @@ wineserver -w
 folder=$(basename "$zip" -windows-x64.zip)
 play "the zip's game" "C:\\Spiele\\$folder\\Parvox.exe" "$drive/users/Zoë/AppData/Roaming/Parvox"
 
+# The zip's game once more on a French Windows: Wine takes Windows' display language from the locale it starts
+# in, made here for this check alone (LOCPATH), and the game's menu must come in French, not as before.
+cp "$work/menu.png" "$work/menu-english.png"
+mkdir -p "$work/locales"
+if localedef -i fr_FR -f UTF-8 "$work/locales/fr_FR.UTF-8" > "$work/localedef.log" 2>&1; then
+  # How many pixels of the menu's labels differ from the English menu's.
+  labels_changed() {
+    convert "$work/menu-english.png" -crop "300x400+$((left + 500))+$((top + 340))" +repage "$work/a.png"
+    convert "$work/menu.png" -crop "300x400+$((left + 500))+$((top + 340))" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+  }
+  in_french() { shows_menu && is_above "$(labels_changed)" 1000; }
+  (cd "$work" && exec env LOCPATH="$work/locales" LANG=fr_FR.UTF-8 wine "C:\\Spiele\\$folder\\Parvox.exe" \
+     > "$work/game.log" 2>&1) &
+  game_pid=$!
+  window=$(timeout "$deadline" xdotool search --sync --onlyvisible --name '^Parvox' 2> /dev/null | head -1)
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    left=$X
+    top=$Y
+    eventually in_french || fail "on a French Windows the menu is not in another language than English"
+    xdotool key Escape
+    eventually ended || fail "on a French Windows Esc did not end the game"
+  else
+    fail "on a French Windows no game window appeared"
+  fi
+  wait "$game_pid" 2> /dev/null
+  game_pid=
+else
+  fail "cannot make the French locale for Wine: $(cat "$work/localedef.log")"
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "the game said:"
   grep -v "Load image" "$work/game.log" | tail -n 40
