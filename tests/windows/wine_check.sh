@@ -39,7 +39,9 @@ stop_all() {
 }
 trap stop_all EXIT
 . "$(dirname "$0")/../support/x_display.sh"
-start_xvfb 60 79 1280x1024x24 "$work/xvfb.log"
+# No key repeats: on a busy machine a key held past the repeat delay between xdotool's press and release would
+# reach the game twice (Enter on the lose screen, then on the menu).
+start_xvfb 60 79 1280x1024x24 "$work/xvfb.log" -ardelay 60000
 
 # A prefix of its own, without the .NET and browser add-ons Wine would offer to download; quiet.
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
