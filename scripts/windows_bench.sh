@@ -26,10 +26,11 @@ wine wineboot --init > /dev/null 2>&1
 wineserver -w
 wineserver -p
 
-# startup_time.sh starts a program without arguments: the Windows one through a launcher of its own.
+# startup_time.sh starts a program without arguments: the Windows one through a launcher of its own, which takes
+# the carriage returns off its lines.
 cat > "$work/parvox_first_frame" << LAUNCHER
 #!/bin/sh
-exec wine "$windows_first"
+wine "$windows_first" | tr -d '\r'
 LAUNCHER
 chmod +x "$work/parvox_first_frame"
 

@@ -4,8 +4,8 @@
 # - the files layer's and the settings' tests, built for Windows: the Windows calls behind the game's files;
 # - the installer, silent (/S): the game in Program Files, its Start-menu entry, its entry among the programs;
 # - the installed game: its window painted with the title, Enter into the level's introduction, Enter into level
-#   play (the heads-up display), S writes the save under the player's AppData\Roaming\Parvox, Q and Enter back to
-#   the menu, Esc ends it with status 0;
+#   play (the heads-up display), S writes the save under the player's AppData\Roaming\Parvox, Q back to the menu
+#   through the lose screen, Esc ends it with status 0;
 # - the uninstaller, silent: the program, its entry and its shortcut gone, the player's files kept;
 # - the zip's game, unpacked into a folder of its own, with a player's folder whose name has non-ASCII letters
 #   (C:\users\Zoë): the same play, the save in that folder.
@@ -104,7 +104,7 @@ has_file() { [ -s "$1" ]; }
 ended() { ! kill -0 "$game_pid" 2> /dev/null; }
 
 # Plays the game at the Windows path given, from the working folder given (the game must not need it): the title,
-# Enter, Enter, S (the save must appear in the player folder given), Q, Enter, Esc and status 0.
+# Enter, Enter, S (the save must appear in the player folder given), Q, Esc and status 0.
 play() {
   local what=$1 exe=$2 player=$3
   rm -f "$player/SavedGame.txt"
@@ -129,10 +129,11 @@ play() {
   eventually shows_play || { fail "$what: Enter did not lead to level play"; return; }
   xdotool key s
   eventually has_file "$player/SavedGame.txt" || fail "$what: S wrote no save into $player"
+  # Q gives up: the lose screen, which goes on to the menu by itself after its time (a key pressed for it could
+  # come after that time on a busy machine, and start a new game from the menu).
   xdotool key q
   eventually left_play || fail "$what: Q did not end the game"
-  xdotool key Return
-  eventually shows_menu || fail "$what: Q and Enter did not lead back to the menu"
+  eventually shows_menu || fail "$what: giving up did not lead back to the menu"
   xdotool key Escape
   eventually ended || { fail "$what: Esc did not end the game"; return; }
   wait "$game_pid"
