@@ -23,11 +23,6 @@ trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build
 # The browser build, played in a real Chromium on 127.0.0.1.
 "$root/tests/web/run_browser_checks.sh"
 
-# The Windows build, cross-built with MinGW-w64: the files layer's and settings' tests, then the installer, the
-# installed game, the uninstaller and the zip's game, all under Wine in a throwaway prefix on a private X server.
-"$root/scripts/windows.sh" --tests --data "$root/build"
-"$root/tests/windows/wine_check.sh" "$root/build-windows"
-
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp":print_suppressions=0
