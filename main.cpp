@@ -18,6 +18,11 @@
 
 #include "engine/BrowserLoop.h"
 #endif
+#ifdef _WIN32
+#include <cstring>
+
+#include "game/settings/WindowsLaunch.h"
+#endif
 
 namespace {
 constexpr int gameWindowWidth = 1024;
@@ -31,11 +36,33 @@ int main(int argc, char** argv)
 {
     LaunchOptions options;
     std::string error;
+#ifdef _WIN32
+    // A Windows program of its own answers what the launcher script answers on Linux.
+    WindowsLaunch::useStartingConsole();
+    bool settingsNamed = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(WindowsLaunch::usage(PARVOX_VERSION).c_str(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+            std::printf("Parvox %s\n", PARVOX_VERSION);
+            return 0;
+        }
+        settingsNamed = settingsNamed || std::strcmp(argv[i], "--settings") == 0;
+    }
+#endif
     if (!options.parse(argc, argv, error)) {
         std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER)\n",
                      error.c_str());
         return 2;
     }
+#ifdef _WIN32
+    if (!WindowsLaunch::useFolders(options, settingsNamed, error)) {
+        std::fprintf(stderr, "parvox: %s\n", error.c_str());
+        return 1;
+    }
+#endif
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     // The language is chosen while this is the program's only thread: gettext reads the environment, and the
     // environment must not change once the sound thread runs.

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include "display/DragableImageObject.h"
 #include "gameplay/RunningState.h"
@@ -56,7 +59,13 @@ std::string busyLevelFourSave()
 BenchRunFolder::BenchRunFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "parvox-bench-XXXXXX").string();
+#ifdef _WIN32
+    // Windows has no mkdtemp: a name made unique by _mktemp_s, then the folder.
+    std::error_code notMade;
+    if (_mktemp_s(pattern.data(), pattern.size() + 1) != 0 || !fs::create_directory(pattern, notMade)) {
+#else
     if (mkdtemp(pattern.data()) == nullptr) {
+#endif
         std::perror(pattern.c_str());
         return;
     }

@@ -31,7 +31,8 @@ ParvoxEngine::DesktopEnvironment::DesktopEnvironment()
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 0);
 }
 
-ParvoxEngine::ParvoxEngine(const LaunchOptions& options) : settingsStore(options.settingsFile)
+ParvoxEngine::ParvoxEngine(const LaunchOptions& options)
+    : settingsStore(options.settingsFile), playerFolder(options.playerFolder)
 {
     // The audio output was opened by the sound mixer, a member built before this body runs.
     std::srand(static_cast<unsigned int>(std::time(nullptr)));

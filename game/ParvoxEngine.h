@@ -81,6 +81,8 @@ public:
     void toggleMute();
     /// The settings file this run reads and writes.
     const SettingsFile& settingsFile() const { return settingsStore; }
+    /// Where the player's file of that name is kept: in the player's folder the launch options name.
+    std::string playerFile(const char* name) const { return playerFolder + name; }
 
     /// Loads "SavedGame.txt" from the menu; on success level play becomes current.
     bool loadSavedGame();
@@ -229,6 +231,7 @@ private:
     FileFailure highScoreFailure;                ///< why the last added score was not written; empty when it was
     bool picturesAskedAhead = false; ///< the image cache is decoding, or has decoded, later screens' pictures
     SettingsFile settingsStore;
+    std::string playerFolder; ///< as the launch options name it
     GameSettings m_settings;
     std::string settingsFailure;  ///< why the last change was not kept, as told; empty when it was
     std::string settingsNotice;   ///< a failure to keep the settings that the Options screen has not shown yet

@@ -61,7 +61,7 @@ bool ParvoxEngine::readLoseGameText()
 
 void ParvoxEngine::readHighScores()
 {
-    highScores = readHighScoreFile(highScoreFileName);
+    highScores = readHighScoreFile(playerFile(highScoreFileName));
 }
 
 int ParvoxEngine::addHighScore(const std::string& initials)
@@ -78,9 +78,8 @@ BackgroundWriter::Write ParvoxEngine::highScoreWrite(const std::string& initials
     // Another copy of the game may have added to the file since it was read: the entry goes into the table
     // the file holds now.
     const FileReplacer& replacer = fileReplacer();
-    return [entry = HighScoreEntry{initials, score}, addition, &replacer](FileFailure& failure) {
-        return addToHighScoreFile(highScoreFileName, entry, replacer, *addition, failure);
-    };
+    return [entry = HighScoreEntry{initials, score}, addition, &replacer, fileName = playerFile(highScoreFileName)](
+               FileFailure& failure) { return addToHighScoreFile(fileName, entry, replacer, *addition, failure); };
 }
 
 int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool written, const FileFailure& failure)
@@ -88,7 +87,7 @@ int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool w
     highScoreFailure = written ? FileFailure() : failure;
     if (!written) {
         std::cerr << fillIn(tr("Error Can't write high score file {file}: {why}"),
-                            {{"file", highScoreFileName}, {"why", failure.details}})
+                            {{"file", playerFile(highScoreFileName)}, {"why", failure.details}})
                   << std::endl;
     }
     highScores = addition.table;
@@ -99,7 +98,7 @@ void ParvoxEngine::removeStaleTemporaryFiles() const
 {
     const std::time_t now = std::time(nullptr);
     for (const std::string& fileName :
-         {std::string(highScoreFileName), std::string(RunningState::savedGameFileName), settingsStore.path()}) {
+         {playerFile(highScoreFileName), playerFile(RunningState::savedGameFileName), settingsStore.path()}) {
         const int removed = FileReplacer::removeStaleTemporaryFiles(fileName, now);
         if (removed > 0) {
             std::cout << fillIn(tr("Removed {count} temporary file(s) an interrupted write of {file} left behind"),

@@ -72,9 +72,9 @@ void RunningState::saveGame()
 {
     // The game as it is now; a slow disk then delays only the notice, never the game.
     const FileReplacer& replacer = engine->fileReplacer();
-    const bool started = saveWriter.start([game = describeGame(), &replacer](FileFailure& failure) {
-        return game.writeFile(savedGameFileName, replacer, failure);
-    });
+    const bool started =
+        saveWriter.start([game = describeGame(), &replacer, fileName = engine->playerFile(savedGameFileName)](
+                             FileFailure& failure) { return game.writeFile(fileName, replacer, failure); });
     if (started) {
         notice.showUntilCleared(tr("Saving game"), savingColour);
     }
@@ -105,7 +105,7 @@ bool RunningState::loadGame(bool duringPlay)
     if (isSaving()) {
         // Read now, the file would still be the save before.
         std::cerr << fillIn(tr("The saved game in {file} was not loaded: a save is still being written"),
-                            {{"file", savedGameFileName}})
+                            {{"file", engine->playerFile(savedGameFileName)}})
                   << std::endl;
         loadRefusal = tr("still saving");
         if (duringPlay) {
@@ -115,10 +115,11 @@ bool RunningState::loadGame(bool duringPlay)
         return false;
     }
     // The whole file is read and checked before anything on the field changes.
-    if (!saved.readFile(savedGameFileName, failure)) {
+    const std::string fileName = engine->playerFile(savedGameFileName);
+    if (!saved.readFile(fileName, failure)) {
         if (!failure.reason.empty()) {
             std::cerr << fillIn(tr("The saved game in {file} was not loaded: {why}"),
-                                {{"file", savedGameFileName}, {"why", failure.details}})
+                                {{"file", fileName}, {"why", failure.details}})
                       << std::endl;
             loadRefusal = failure.reason;
             if (duringPlay) {

@@ -5,7 +5,8 @@
 #
 #   startup_time.sh PROGRAM RUN_DIR [RUNS]
 #
-# SDL's dummy video and audio drivers are used unless SDL_VIDEODRIVER and SDL_AUDIODRIVER are set.
+# SDL's dummy video and audio drivers are used unless SDL_VIDEODRIVER and SDL_AUDIODRIVER are set;
+# PARVOX_STARTUP_COUNT=no leaves the instruction count out.
 set -euo pipefail
 program=$(realpath "$1")
 run=$(realpath "$2")
@@ -38,6 +39,7 @@ awk -v us="$wall" -v main="$main" 'BEGIN {
   printf "  from the start of main    %8.1f ms\n", main }'
 echo "  every run (ms from starting the program): $(printf '%s\n' "${walls[@]}" | awk '{ printf "%.1f ", $1 / 1000 }')"
 
+[ "${PARVOX_STARTUP_COUNT:-yes}" = no ] && exit 0
 if ! command -v valgrind > /dev/null 2>&1; then
   echo "valgrind is not installed: no instruction count."
   exit 0

@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" packages.txt packages-test.txt
 # Run through sudo, the build folders go back to the user who ran sudo, even after a failure.
-trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data"' EXIT
+trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build-web" "$root/build-web-data" \
+  "$root/build-windows" "$root/build-windows-data"' EXIT
 
 # The layout of the C++ sources first: a second or two, before anything is compiled.
 "$root/scripts/format.sh" --check

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds SDL, FreeType, SDL_image, SDL_mixer and SDL_ttf from Debian's sources for the WebAssembly target, as
 # static libraries with only what the game uses: no threads, PNG pictures through SDL_image's own reader, WAV
-# sounds, TrueType text without shaping.
+# sounds, TrueType text without shaping. Given a CMake toolchain file, the same libraries for that target
+# instead (scripts/windows.sh: Windows), with SDL's threads, which its sound needs there.
 #
-#   scripts/web-libraries.sh SOURCES BUILD PREFIX
+#   scripts/web-libraries.sh SOURCES BUILD PREFIX [TOOLCHAIN]
 set -euo pipefail
 src=$1
 build=$2
 prefix=$3
 jobs=$(nproc)
+configure=(emcmake cmake)
+sdl_threads=OFF
+if [ $# -ge 4 ]; then
+  configure=(cmake "-DCMAKE_TOOLCHAIN_FILE=$4")
+  sdl_threads=ON
+fi
 
 one() {
   local name=$1
@@ -17,7 +24,7 @@ one() {
   dir=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -n 1)
   [ -n "$dir" ] || { echo "web-libraries.sh: no $name sources in $src" >&2; exit 1; }
   echo "  $(basename "$dir")"
-  emcmake cmake -S "$dir" -B "$build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  "${configure[@]}" -S "$dir" -B "$build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" \
     > "$build/$name.log" 2>&1 || { tail -n 30 "$build/$name.log" >&2; exit 1; }
   { cmake --build "$build/$name" -j "$jobs" && cmake --install "$build/$name"; } >> "$build/$name.log" 2>&1 ||
@@ -25,7 +32,7 @@ one() {
 }
 
 mkdir -p "$build" "$prefix"
-one SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+one SDL2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=$sdl_threads
 one freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON
 one SDL2_image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \

@@ -20,22 +20,10 @@ while [ $# -gt 0 ]; do
 done
 
 "$root/scripts/setup.sh" packages.txt packages-web.txt
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 # The libraries come from Debian's source packages, the same versions the desktop game is built with.
 sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype)
-if ! apt-get source --print-uris "${sources[@]}" > /dev/null 2>&1; then
-  echo "Adding Debian's source package entries beside the binary ones"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${as_root[@]}" tee /etc/apt/sources.list.d/parvox-web-src.sources > /dev/null
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${as_root[@]}" tee /etc/apt/sources.list.d/parvox-web-src.list > /dev/null
-  fi
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update
-fi
+"$root/scripts/debian-sources.sh" "${sources[@]}"
 dscs=$(apt-get source --print-uris "${sources[@]}" | grep -o "'[^']*\.dsc'" | sed "s/'//g; s#.*/##" | sort)
 key=$( (emcc --version | sed -n 1p; echo "$dscs") | sha256sum | cut -c1-16)
 cache_root=${PARVOX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/parvox-web}
@@ -48,12 +36,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -f "$prefix/.complete" ]; then
   echo "Building the libraries for the browser (once; kept in $cache)"
   rm -rf "$cache"
-  mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get source -q --download-only "${sources[@]}" > /dev/null)
-  for tarball in "$cache/src"/*.orig.tar.*; do
-    case "$tarball" in *.asc|*-ft2*) continue ;; esac
-    tar -xf "$tarball" -C "$cache/src"
-  done
+  "$root/scripts/debian-sources.sh" --into "$cache/src" "${sources[@]}"
   "$root/scripts/web-libraries.sh" "$cache/src" "$cache/build" "$prefix"
   touch "$prefix/.complete"
 fi

@@ -4,17 +4,24 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <dirent.h>
+#endif
 
 #include "game/files/FileDescriptor.h"
 #include "game/files/SystemError.h"
+#include "game/files/WindowsFiles.h"
 #include "game/text/Translation.h"
 
 namespace {
@@ -31,7 +38,9 @@ std::string shortReason(int error)
 {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
         return tr("disk full");
     case EROFS:
@@ -58,9 +67,15 @@ bool refuse(FileFailure& failure, const std::string& reason, const std::string& 
     return false;
 }
 
+#ifdef _WIN32
+constexpr const char* separators = "/\\";
+#else
+constexpr const char* separators = "/";
+#endif
+
 std::string folderOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(separators);
     if (slash == std::string::npos) {
         return ".";
     }
@@ -69,10 +84,44 @@ std::string folderOf(const std::string& path)
 
 std::string baseNameOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(separators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+/// What is at a path, and whether the player may write it.
+struct PathStatus
+{
+    bool exists = false;
+    bool folder = false;
+    bool regular = false;
+    int refusal = 0; ///< 0 when the player may write it, else why not (EACCES, EROFS)
+};
+
+#ifdef _WIN32
+PathStatus statusOf(const std::string& path)
+{
+    // Windows has no permission bits of the kind the game keeps: a file the player marked read-only is the one to
+    // leave alone. Folders carry a read-only mark that Windows itself ignores, so a folder counts as writable
+    // until making a file in it fails.
+    const WindowsFiles::PathKind kind = WindowsFiles::kindOf(path);
+    PathStatus status;
+    status.exists = kind.exists;
+    status.folder = kind.folder;
+    status.regular = kind.exists && !kind.folder;
+    status.refusal = kind.readOnly && !kind.folder ? EACCES : 0;
+    return status;
+}
+
+int removeTemporary(const std::string& path)
+{
+    return WindowsFiles::removeFile(path);
+}
+
+int openToRewrite(const std::string& path)
+{
+    return WindowsFiles::openForRewrite(path);
+}
+#else
 /// 0 when the player may write what status describes, else why not (EACCES, EROFS). The system's own answer,
 /// except for root, whom it lets write anything: for root a file or folder with no write permission at all is
 /// one the player made read-only, and is left so.
@@ -96,6 +145,31 @@ mode_t permissionsForNewFile()
     return 0666 & ~mask;
 }
 
+PathStatus statusOf(const std::string& path)
+{
+    PathStatus status;
+    struct stat found;
+    if (::stat(path.c_str(), &found) != 0) {
+        return status;
+    }
+    status.exists = true;
+    status.folder = S_ISDIR(found.st_mode);
+    status.regular = S_ISREG(found.st_mode);
+    status.refusal = writeRefusal(path, found);
+    return status;
+}
+
+int removeTemporary(const std::string& path)
+{
+    return std::remove(path.c_str());
+}
+
+int openToRewrite(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+}
+#endif
+
 bool isTemporaryNameOf(const std::string& name, const std::string& prefix)
 {
     if (name.size() != prefix.size() + temporaryNameLength || name.compare(0, prefix.size(), prefix) != 0) {
@@ -109,6 +183,20 @@ bool isTemporaryNameOf(const std::string& name, const std::string& prefix)
     return true;
 }
 
+#ifdef _WIN32
+int removeStaleIn(const std::string& folder, const std::string& baseName, std::time_t now)
+{
+    const std::string prefix = baseName + ".";
+    int removed = 0;
+    for (const WindowsFiles::FolderEntry& entry : WindowsFiles::filesIn(folder)) {
+        if (isTemporaryNameOf(entry.name, prefix) && entry.lastChange + staleAfterSeconds <= now &&
+            WindowsFiles::removeFile(folder + "\\" + entry.name) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+#else
 int removeStaleIn(const std::string& folder, const std::string& baseName, std::time_t now)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
@@ -131,11 +219,16 @@ int removeStaleIn(const std::string& folder, const std::string& baseName, std::t
     }
     return removed;
 }
+#endif
 
 } // namespace
 
 std::string FileReplacer::finalTarget(const std::string& fileName)
 {
+#ifdef _WIN32
+    // Links on Windows need rights a player rarely has, and the game makes none: a file is its own target.
+    return fileName;
+#else
     std::string path = fileName;
     for (int step = 0; step < longestLinkChain; ++step) {
         struct stat status;
@@ -151,6 +244,7 @@ std::string FileReplacer::finalTarget(const std::string& fileName)
         path = to.front() == '/' ? to : folderOf(path) + "/" + to;
     }
     return path;
+#endif
 }
 
 int FileReplacer::removeStaleTemporaryFiles(const std::string& fileName, std::time_t now)
@@ -167,25 +261,25 @@ bool FileReplacer::replace(const std::string& fileName, const std::string& text,
 {
     // Through a link the target is replaced, so the link (and whoever else reads the target) sees the new text.
     const std::string target = finalTarget(fileName);
-    struct stat status;
-    const bool exists = ::stat(target.c_str(), &status) == 0;
-    if (exists && S_ISDIR(status.st_mode)) {
+    const PathStatus status = statusOf(target);
+    const bool exists = status.exists;
+    if (status.folder) {
         return refuse(failure, tr("it is a folder"), target + " is a folder, not a file");
     }
-    if (exists && !S_ISREG(status.st_mode)) {
+    if (exists && !status.regular) {
         return refuse(failure, tr("not a regular file"),
                       fillIn(tr("{file} is not a regular file"), {{"file", target}}));
     }
-    const int fileRefusal = exists ? writeRefusal(target, status) : 0;
+    const int fileRefusal = exists ? status.refusal : 0;
     if (fileRefusal == EROFS) {
         return fail(failure, EROFS, fillIn(tr("cannot write {file}"), {{"file", target}}));
     }
     if (fileRefusal != 0) {
         return refuse(failure, tr("the file is read-only"), target + " is read-only: the player may not write it");
     }
-    struct stat folderStatus;
     const std::string folder = folderOf(target);
-    const bool folderWritable = ::stat(folder.c_str(), &folderStatus) == 0 && writeRefusal(folder, folderStatus) == 0;
+    const PathStatus folderStatus = statusOf(folder);
+    const bool folderWritable = folderStatus.exists && folderStatus.refusal == 0;
     if (!folderWritable && !exists) {
         return fail(failure, EACCES,
                     fillIn(tr("cannot create {file} in {folder}"), {{"file", target}, {"folder", folder}}));
@@ -214,6 +308,8 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
     if (!file.isOpen()) {
         return fail(failure, errno, fillIn(tr("cannot create a temporary file beside {file}"), {{"file", target}}));
     }
+#ifndef _WIN32
+    // On Windows a new file takes the permissions its folder hands down, and owners are not the game's to keep.
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0) {
         // Owner first: a change of owner may clear the permission bits just set.
@@ -223,6 +319,7 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
     } else {
         ::fchmod(file.get(), permissionsForNewFile());
     }
+#endif
     bool written = writeAll(file.get(), text);
     if (!written) {
         fail(failure, errno, fillIn(tr("cannot write {file}"), {{"file", temporary.data()}}));
@@ -236,14 +333,14 @@ bool FileReplacer::replaceThroughTemporary(const std::string& target, const std:
         written = fail(failure, errno, fillIn(tr("cannot replace {file}"), {{"file", target}}));
     }
     if (!written) {
-        std::remove(temporary.data());
+        removeTemporary(temporary.data());
     }
     return written;
 }
 
 bool FileReplacer::rewriteInPlace(const std::string& target, const std::string& text, FileFailure& failure) const
 {
-    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(openToRewrite(target));
     if (!file.isOpen()) {
         return fail(failure, errno, fillIn(tr("cannot open {file} to rewrite it"), {{"file", target}}));
     }
@@ -288,6 +385,46 @@ bool FileReplacer::writeAll(int descriptor, const std::string& text) const
     return true;
 }
 
+#ifdef _WIN32
+int FileReplacer::createUniqueFile(char* pattern) const
+{
+    // As mkstemp does, with a wide path: the XXXXXX become letters and digits until the name is a new one.
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr int tries = 100;
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    const std::size_t length = std::strlen(pattern);
+    if (length < temporaryNameLength) {
+        errno = EINVAL;
+        return -1;
+    }
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        for (std::size_t i = length - temporaryNameLength; i < length; ++i) {
+            pattern[i] = letters[pick(random)];
+        }
+        const int descriptor = WindowsFiles::createNew(pattern);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
+long FileReplacer::writeSome(int descriptor, const char* data, std::size_t size) const
+{
+    return static_cast<long>(::_write(descriptor, data, static_cast<unsigned int>(size)));
+}
+
+int FileReplacer::flushToDisk(int descriptor) const
+{
+    return WindowsFiles::flushToDisk(descriptor);
+}
+
+int FileReplacer::renameOver(const char* from, const char* to) const
+{
+    return WindowsFiles::moveOver(from, to);
+}
+#else
 int FileReplacer::createUniqueFile(char* pattern) const
 {
     return ::mkstemp(pattern);
@@ -307,3 +444,4 @@ int FileReplacer::renameOver(const char* from, const char* to) const
 {
     return std::rename(from, to);
 }
+#endif

@@ -9,6 +9,7 @@
 #include "game/files/FileDescriptor.h"
 #include "game/files/FileReplacer.h"
 #include "game/files/SystemError.h"
+#include "game/files/WindowsFiles.h"
 #include "game/text/Translation.h"
 
 namespace {
@@ -40,16 +41,30 @@ std::string refusalFor(const struct stat& status)
     return "";
 }
 
+/// Opens fileName for reading; the descriptor, or -1 with errno set.
+int openToRead(const std::string& fileName)
+{
+#ifdef _WIN32
+    return WindowsFiles::openForReading(fileName);
+#else
+    // Without O_NONBLOCK a pipe in the file's place would keep the open waiting for a writer for ever.
+    return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+#endif
+}
+
 } // namespace
 
 GameFileRead readGameFile(const std::string& fileName, std::size_t maxBytes, std::string& text, FileFailure& failure)
 {
     text.clear();
-    // Without O_NONBLOCK a pipe in the file's place would keep the open waiting for a writer for ever.
-    const FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(openToRead(fileName));
     if (!file.isOpen()) {
         if (errno == ENOENT) {
             return GameFileRead::missing;
+        }
+        if (errno == EISDIR) {
+            return refuse(failure, tr("it is a folder"),
+                          fillIn(tr("{file} is not a regular file"), {{"file", fileName}}));
         }
         return refuse(failure, tr("cannot read file"),
                       fillIn(tr("{what}: {why}"), {{"what", fileName}, {"why", systemError(errno)}}));

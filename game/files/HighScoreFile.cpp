@@ -9,12 +9,15 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#endif
 
 #include "game/files/FileDescriptor.h"
 #include "game/files/FileReplacer.h"
 #include "game/files/GameFileReader.h"
+#include "game/files/WindowsFiles.h"
 #include "game/text/Translation.h"
 
 namespace {
@@ -123,6 +126,26 @@ std::size_t readEntry(const std::string& fileName, const std::vector<Word>& word
     table.push_back(entry);
     return at + 2;
 }
+#ifdef _WIN32
+/// Holds the lock of a file's table against other copies of the game: Windows locks no folder, so the lock is
+/// taken (LockFileEx) on a lock file beside the table, which stays there, empty.
+class FolderLock
+{
+public:
+    FolderLock(const std::string& fileName, std::chrono::milliseconds patience)
+        : lock(fileName + ".lock", patience, retryEvery)
+    {
+    }
+
+    /// Another copy held the lock all the time this one was willing to wait.
+    bool isBusy() const { return lock.isBusy(); }
+
+private:
+    static constexpr std::chrono::milliseconds retryEvery{20};
+
+    WindowsFiles::FileLock lock;
+};
+#else
 /// Holds the lock of the folder a file lies in, so that copies of the game take turns at the file. A copy that
 /// holds it for too long (one stopped in a terminal, say) is not waited for beyond the patience given.
 class FolderLock
@@ -165,6 +188,7 @@ private:
     FileDescriptor folder; ///< closing it releases the lock
     bool busy = false;
 };
+#endif
 
 } // namespace
 

@@ -17,16 +17,20 @@ std::string systemError(int error)
         return tr("read-only file system");
     case ENOSPC:
         return tr("no space left on the disk");
+#ifdef EDQUOT
     case EDQUOT:
         return tr("disk quota exceeded");
+#endif
     case EFBIG:
         return tr("file too large");
     case EISDIR:
         return tr("it is a folder");
     case ENOTDIR:
         return tr("a part of the path is not a folder");
+#ifdef ELOOP
     case ELOOP:
         return tr("too many symbolic links");
+#endif
     case ENAMETOOLONG:
         return tr("name too long");
     case EIO:
@@ -35,7 +39,9 @@ std::string systemError(int error)
     case ENFILE:
         return tr("too many open files");
     case EBUSY:
+#ifdef ETXTBSY
     case ETXTBSY:
+#endif
         return tr("in use");
     default:
         return fillIn(tr("system error {number}"), {{"number", std::to_string(error)}});

@@ -17,6 +17,9 @@ struct LaunchOptions
     /// --locale-dir FOLDER: where the translations are ("<language>/LC_MESSAGES/parvox.mo"); the working
     /// folder's "locale" otherwise, as a build's run folder has it.
     std::string catalogueFolder = "locale";
+    /// The folder the player's own files (the saved game, the high scores) go to, ending in a separator; empty for
+    /// the working folder. Not an option: the Windows game sets it to the player's folder of the system.
+    std::string playerFolder;
 
     /// Reads the options after the program's name. False, with why in error, for an option it does not know or
     /// one that lacks its value.

@@ -13,6 +13,7 @@
 #include <libintl.h>
 #endif
 
+#include "game/settings/WindowsLaunch.h"
 #include "game/text/MessageCatalogue.h"
 #include "game/text/Translation.h"
 
@@ -22,11 +23,13 @@ namespace {
 
 constexpr const char* english = "en";
 
+#ifndef _WIN32
 std::string variable(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
+#endif
 
 /// C and POSIX, with or without a codeset, are the untranslated locale.
 bool isUntranslatedLocale(const std::string& locale)
@@ -186,7 +189,13 @@ std::string steppedLanguage(const std::string& code, int by)
 
 Environment Environment::fromProcess()
 {
+#ifdef _WIN32
+    // Windows keeps the player's language in its settings, not in these variables: its display language stands
+    // as the locale.
+    return {"", "", "", WindowsLaunch::displayLanguage()};
+#else
     return {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")};
+#endif
 }
 
 std::string wantedLanguages(const std::string& setting, const Environment& environment)

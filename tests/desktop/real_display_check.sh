@@ -34,25 +34,9 @@ stop_all() {
   if [ -n "${PARVOX_DISPLAY_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap stop_all EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-
-display=
-for n in $(seq 80 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do
-  xdotool getmouselocation > /dev/null 2>&1 && break
-  sleep 0.1
-done
+. "$(dirname "$0")/../support/x_display.sh"
+start_xvfb 80 99 1366x768x24 "$work/xvfb.log"
+display=$DISPLAY
 
 mkdir -m 700 "$work/home"
 (cd "$run" && exec env -i PATH="$PATH" HOME="$work/home" DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
@@ -78,17 +62,6 @@ changed() {
   convert "$work/$1.png" -crop "${3}x${4}+${5}+${6}" +repage "$work/a.png"
   convert "$work/$2.png" -crop "${3}x${4}+${5}+${6}" +repage "$work/b.png"
   compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
-}
-is_zero() { awk -v v="$1" 'BEGIN { exit !(v + 0 == 0) }'; }
-is_above() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v + 0 > t + 0) }'; }
-# Runs the command until it succeeds, every tenth of a second, for at most the deadline; its status is the last one.
-eventually() {
-  local tries=$((deadline * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
 }
 has_geometry() { [ "$(geometry)" = "$*" ]; }
 has_size() { read -r _ _ w h <<< "$(geometry)"; [ "$w $h" = "$*" ]; }

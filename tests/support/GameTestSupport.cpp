@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -31,11 +32,16 @@ void mirrorFolder(const fs::path& from, const fs::path& to)
     fs::create_directory(to);
     for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
         const fs::path target = to / entry.path().filename();
+#ifdef _WIN32
+        // Links on Windows need rights a player's account rarely has.
+        fs::copy_file(entry.path(), target);
+#else
         if (entry.path().extension() == ".txt") {
             fs::copy_file(entry.path(), target);
         } else {
             fs::create_symlink(entry.path(), target);
         }
+#endif
     }
 }
 
@@ -50,17 +56,18 @@ GameDataFolder::GameDataFolder() : previous(fs::current_path())
             return;
         }
     }
-    std::string pattern = (fs::temp_directory_path() / "parvox-game-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
+    folder = makeTemporaryFolder("parvox-game-");
+    if (folder.empty()) {
         missing = "cannot make a temporary folder";
         return;
     }
-    folder = buffer.data();
     mirrorFolder(runDir / "images", folder / "images");
     mirrorFolder(runDir / "resources", folder / "resources");
+#ifdef _WIN32
+    fs::copy_file(runDir / fontFile, folder / fontFile);
+#else
     fs::create_symlink(runDir / fontFile, folder / fontFile);
+#endif
     fs::current_path(folder);
 }
 
@@ -71,6 +78,26 @@ GameDataFolder::~GameDataFolder()
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
+}
+
+fs::path makeTemporaryFolder(const std::string& prefix)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr int tries = 100;
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) {
+            name += letters[pick(random)];
+        }
+        const fs::path folder = fs::temp_directory_path() / name;
+        std::error_code error;
+        if (fs::create_directory(folder, error)) {
+            return folder;
+        }
+    }
+    return fs::path();
 }
 
 void writeFile(const std::string& name, const std::string& text)

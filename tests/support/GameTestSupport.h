@@ -63,6 +63,10 @@ private:
     std::filesystem::path folder;
 };
 
+/// A new empty folder in the system's folder for temporary files, named prefix and six random letters (mkdtemp,
+/// where Windows has none).
+std::filesystem::path makeTemporaryFolder(const std::string& prefix);
+
 /// Writes text to a file of the working folder, replacing it (a linked data file is replaced by a real file).
 void writeFile(const std::string& name, const std::string& text);
 /// The whole content of a file, or an empty string when it cannot be read.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include "support/EnvironmentGuard.h"
 
 namespace {
@@ -17,13 +18,21 @@ public:
     }
 };
 } // namespace
+#endif
 
 int main(int argc, char** argv)
 {
     // Set while this is the only thread, before SDL or a test can start another.
+#ifdef _WIN32
+    // The Windows tests, run under Wine, have no dynamic linker to watch the environment through.
+    _putenv_s("SDL_VIDEODRIVER", "dummy");
+    _putenv_s("SDL_AUDIODRIVER", "dummy");
+    ::testing::InitGoogleTest(&argc, argv);
+#else
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new NoEnvironmentChangeWhileThreadsRun);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -4,18 +4,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include "game/files/GameFileReader.h"
 #include "game/files/HighScoreFile.h"
 #include "gameplay/SavedGame.h"
 #include "support/FaultyReplacer.h"
@@ -32,9 +40,8 @@ protected:
     void SetUp() override
     {
         previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "parvox-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder("parvox-files-");
+        ASSERT_FALSE(folder.empty());
         fs::current_path(folder);
     }
     void TearDown() override
@@ -63,15 +70,22 @@ protected:
 TEST_F(FileReplacerTest, ReplacesTheWholeFileAndKeepsItsPermissions)
 {
     writeFile("table.txt", "a much longer old text that the new one must not keep any of\n");
+#ifndef _WIN32
     ::chmod("table.txt", 0640);
+#endif
     const FileReplacer replacer;
     FileFailure failure;
     ASSERT_TRUE(replacer.replace("table.txt", "new\n", failure)) << failure.details;
     EXPECT_EQ(readFile("table.txt"), "new\n");
+    EXPECT_TRUE(othersThan("table.txt").empty());
+#ifdef _WIN32
+    // Windows keeps no permission bits of this kind: a new file takes what its folder hands down.
+    ASSERT_TRUE(replacer.replace("fresh.txt", "x", failure)) << failure.details;
+    EXPECT_EQ(readFile("fresh.txt"), "x");
+#else
     struct stat status;
     ASSERT_EQ(::stat("table.txt", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
-    EXPECT_TRUE(othersThan("table.txt").empty());
 
     // A new file gets what the process's mask allows of read and write for all, as a plain open would.
     const mode_t mask = ::umask(022);
@@ -79,6 +93,7 @@ TEST_F(FileReplacerTest, ReplacesTheWholeFileAndKeepsItsPermissions)
     ::umask(mask);
     ASSERT_EQ(::stat("fresh.txt", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+#endif
 }
 
 struct FaultCase
@@ -125,7 +140,9 @@ TEST_F(FileReplacerTest, AFailedReplacementKeepsTheOldFileLeavesNothingAndSaysWh
 TEST_F(FileReplacerTest, AWritableFileInAFolderThatCannotBeWrittenIsRewrittenInPlaceAndTheLogSaysSo)
 {
     writeFile("save.txt", "a much longer old text that the new one must not keep any of\n");
+#ifndef _WIN32
     ::chmod("save.txt", 0640);
+#endif
     const FaultyReplacer replacer(FaultyReplacer::Fault::readOnlyFolder);
     FileFailure failure;
     ::testing::internal::CaptureStderr();
@@ -133,10 +150,40 @@ TEST_F(FileReplacerTest, AWritableFileInAFolderThatCannotBeWrittenIsRewrittenInP
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("in place"), std::string::npos) << log;
     EXPECT_EQ(readFile("save.txt"), "new\n");
+#ifndef _WIN32
     struct stat status;
     ASSERT_EQ(::stat("save.txt", &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+#endif
     EXPECT_TRUE(othersThan("save.txt").empty());
+}
+
+TEST_F(FileReplacerTest, APlayerFolderWithLettersBeyondAsciiWorksThroughTheWholeLayer)
+{
+    // A player named Zoë: the folder's UTF-8 name must reach the system whole, never through a narrow code page.
+    const std::string zoe = folder.u8string() + "/Zo\xc3\xab";
+    fs::create_directory(fs::u8path(zoe));
+    const std::string save = zoe + "/SavedGame.txt";
+    const std::string table = zoe + "/HighScores.txt";
+    const FileReplacer replacer;
+    FileFailure failure;
+    ASSERT_TRUE(replacer.replace(save, "first\n", failure)) << failure.details;
+    ASSERT_TRUE(replacer.replace(save, "second\n", failure)) << failure.details;
+    std::string text;
+    ASSERT_EQ(readGameFile(save, 100, text, failure), GameFileRead::read) << failure.details;
+    EXPECT_EQ(text, "second\n");
+    HighScoreAddition addition;
+    ASSERT_TRUE(addToHighScoreFile(table, {"ZO", 7}, replacer, addition, failure)) << failure.details;
+    ASSERT_EQ(readHighScoreFile(table).size(), 1u);
+    EXPECT_EQ(readHighScoreFile(table)[0].initials, "ZO");
+
+    // What a replace stopped half-way left there is found and removed too.
+    const fs::path stale = fs::u8path(table + ".Ab12Cd");
+    std::ofstream(stale) << "half";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(FileReplacer::removeStaleTemporaryFiles(table, std::time(nullptr)), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fs::u8path(save)));
 }
 
 /// A game whose text is long enough that a torn write would show, different for every copy and turn.
@@ -174,9 +221,9 @@ constexpr int copies = 2;
 constexpr auto raceTime = std::chrono::seconds(3);
 constexpr std::uint32_t firstScore = 1000000;
 
-/// What one copy of the game does, in a child process: save and add a score, over and over, until the time is
-/// up. Writes how many scores it added to the pipe.
-[[noreturn]] void saveAndAddScores(int copy, int pipeOut)
+/// What one copy of the game does: save and add a score, over and over, until the time is up. Returns how many
+/// scores it added.
+std::uint32_t saveAndAddScores(int copy)
 {
     const FileReplacer replacer;
     const auto end = std::chrono::steady_clock::now() + raceTime;
@@ -189,9 +236,120 @@ constexpr std::uint32_t firstScore = 1000000;
         addToHighScoreFile("HighScores.txt", entry, replacer, addition, failure);
         ++added;
     }
-    const ssize_t written = ::write(pipeOut, &added, sizeof added);
-    ::_exit(written == sizeof added ? 0 : 1);
+    return added;
 }
+
+#ifdef _WIN32
+// Windows has no fork: each copy is this test program again, running only the test below, told its number and
+// its folder through the environment; it leaves how many scores it added in a file beside the folder.
+constexpr const char* copyVariable = "PARVOX_FILES_COPY";
+constexpr const char* copyTest = "FileReplacerCopy.DISABLED_SavesAndAddsScoresInTheFolderItIsGiven";
+
+std::string addedFileOf(const fs::path& folder, int copy)
+{
+    return folder.string() + ".added" + std::to_string(copy);
+}
+
+TEST(FileReplacerCopy, DISABLED_SavesAndAddsScoresInTheFolderItIsGiven)
+{
+    const char* given = std::getenv(copyVariable);
+    ASSERT_NE(given, nullptr);
+    const std::string value = given;
+    const std::size_t colon = value.find(':');
+    const int copy = std::stoi(value.substr(0, colon));
+    const fs::path folder = value.substr(colon + 1);
+    fs::current_path(folder);
+    writeFile(addedFileOf(folder, copy), std::to_string(saveAndAddScores(copy)));
+}
+
+/// The other copies of the game, started at once.
+class OtherCopies
+{
+public:
+    explicit OtherCopies(const fs::path& folder) : folder(folder)
+    {
+        wchar_t program[MAX_PATH];
+        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+        const std::wstring filter = L"--gtest_filter=" + fs::path(copyTest).wstring();
+        const wchar_t* arguments[] = {program, L"--gtest_also_run_disabled_tests", filter.c_str(), nullptr};
+        for (int copy = 0; copy < copies; ++copy) {
+            const std::string value = std::to_string(copy) + ":" + folder.string();
+            ::_putenv_s(copyVariable, value.c_str());
+            children[copy] = ::_wspawnv(_P_NOWAIT, program, arguments);
+        }
+        ::_putenv_s(copyVariable, "");
+    }
+
+    /// Waits for every copy; how many scores each added, or none for a copy that failed.
+    std::vector<std::uint32_t> finish()
+    {
+        std::vector<std::uint32_t> added;
+        for (int copy = 0; copy < copies; ++copy) {
+            int status = -1;
+            EXPECT_NE(children[copy], -1);
+            if (children[copy] != -1) {
+                ::_cwait(&status, children[copy], 0);
+            }
+            EXPECT_EQ(status, 0);
+            const std::string count = readFile(addedFileOf(folder, copy));
+            added.push_back(count.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(count)));
+            std::error_code ignored;
+            fs::remove(addedFileOf(folder, copy), ignored);
+        }
+        return added;
+    }
+
+private:
+    fs::path folder;
+    intptr_t children[copies];
+};
+
+// Beside the save, the high scores and the lock file a table has on Windows.
+constexpr std::size_t filesBesideTheSave = 2;
+#else
+/// The other copies of the game, started at once: child processes, each writing how many scores it added to a
+/// pipe.
+class OtherCopies
+{
+public:
+    explicit OtherCopies(const fs::path&)
+    {
+        for (int copy = 0; copy < copies; ++copy) {
+            EXPECT_EQ(::pipe(pipes[copy]), 0);
+            children[copy] = ::fork();
+            EXPECT_GE(children[copy], 0);
+            if (children[copy] == 0) {
+                const std::uint32_t added = saveAndAddScores(copy);
+                const ssize_t written = ::write(pipes[copy][1], &added, sizeof added);
+                ::_exit(written == sizeof added ? 0 : 1);
+            }
+            ::close(pipes[copy][1]);
+        }
+    }
+
+    /// Waits for every copy; how many scores each added.
+    std::vector<std::uint32_t> finish()
+    {
+        std::vector<std::uint32_t> added;
+        for (int copy = 0; copy < copies; ++copy) {
+            std::uint32_t count = 0;
+            EXPECT_EQ(::read(pipes[copy][0], &count, sizeof count), static_cast<ssize_t>(sizeof count));
+            ::close(pipes[copy][0]);
+            int status = 0;
+            ::waitpid(children[copy], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            added.push_back(count);
+        }
+        return added;
+    }
+
+private:
+    int pipes[copies][2];
+    pid_t children[copies];
+};
+
+constexpr std::size_t filesBesideTheSave = 1; // the high scores
+#endif
 
 TEST_F(FileReplacerTest, CopiesSavingAndAddingScoresAtOnceNeverShowAMixedFileOrLoseAnEntry)
 {
@@ -202,39 +360,30 @@ TEST_F(FileReplacerTest, CopiesSavingAndAddingScoresAtOnceNeverShowAMixedFileOrL
         }
     }
     writeFile("SavedGame.txt", *wholeSaves.begin());
+    OtherCopies others(folder);
 
-    int pipes[copies][2];
-    pid_t children[copies];
-    for (int copy = 0; copy < copies; ++copy) {
-        ASSERT_EQ(::pipe(pipes[copy]), 0);
-        children[copy] = ::fork();
-        ASSERT_GE(children[copy], 0);
-        if (children[copy] == 0) {
-            saveAndAddScores(copy, pipes[copy][1]);
-        }
-        ::close(pipes[copy][1]);
-    }
-
-    // The third copy reads both files as fast as it can while the others write.
+    // The third copy reads both files as fast as it can while the others write, as the game reads them: on Windows
+    // a reader that did not share the file would keep the others from renaming their new files over it.
+    const auto readAsTheGame = [](const char* name) {
+        std::string text;
+        FileFailure failure;
+        readGameFile(name, static_cast<std::size_t>(SavedGame::maxFileBytes), text, failure);
+        return text;
+    };
     long reads = 0;
     long badSaves = 0;
     long badTables = 0;
     const auto end = std::chrono::steady_clock::now() + raceTime;
     while (std::chrono::steady_clock::now() < end) {
-        badSaves += wholeSaves.count(readFile("SavedGame.txt")) == 1 ? 0 : 1;
-        badTables += isWholeTable(readFile("HighScores.txt")) ? 0 : 1;
+        badSaves += wholeSaves.count(readAsTheGame("SavedGame.txt")) == 1 ? 0 : 1;
+        badTables += isWholeTable(readAsTheGame("HighScores.txt")) ? 0 : 1;
         ++reads;
     }
 
+    const std::vector<std::uint32_t> added = others.finish();
     std::vector<HighScoreEntry> everyEntry;
     for (int copy = 0; copy < copies; ++copy) {
-        std::uint32_t added = 0;
-        EXPECT_EQ(::read(pipes[copy][0], &added, sizeof added), static_cast<ssize_t>(sizeof added));
-        ::close(pipes[copy][0]);
-        int status = 0;
-        ::waitpid(children[copy], &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        for (std::uint32_t i = 0; i < added; ++i) {
+        for (std::uint32_t i = 0; i < added[static_cast<std::size_t>(copy)]; ++i) {
             everyEntry.push_back({std::string(1, static_cast<char>('A' + copy)), firstScore + i * copies + copy});
         }
     }
@@ -246,7 +395,7 @@ TEST_F(FileReplacerTest, CopiesSavingAndAddingScoresAtOnceNeverShowAMixedFileOrL
               [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; });
     everyEntry.resize(std::min<std::size_t>(everyEntry.size(), maxHighScores));
     EXPECT_EQ(readFile("HighScores.txt"), formatHighScores(everyEntry));
-    EXPECT_EQ(othersThan("SavedGame.txt").size(), 1u) << "only the high scores beside the save";
+    EXPECT_EQ(othersThan("SavedGame.txt").size(), filesBesideTheSave) << "only the high scores beside the save";
 }
 
 } // namespace

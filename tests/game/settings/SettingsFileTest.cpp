@@ -14,6 +14,7 @@
 
 #include "game/files/FileReplacer.h"
 #include "game/settings/SettingsFile.h"
+#include "support/GameTestSupport.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ class SettingsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/parvox-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = makeTemporaryFolder("parvox-settings-");
+        ASSERT_FALSE(folder.empty());
         path = (folder / "settings.txt").string();
     }
     void TearDown() override { fs::remove_all(folder); }
