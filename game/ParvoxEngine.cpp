@@ -34,7 +34,6 @@ ParvoxEngine::DesktopEnvironment::DesktopEnvironment()
 ParvoxEngine::ParvoxEngine(const LaunchOptions& options) : settingsStore(options.settingsFile)
 {
     // The audio output was opened by the sound mixer, a member built before this body runs.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
     m_settings = settingsStore.read();
     startFullscreen = options.display == LaunchOptions::Display::asSettings
                           ? m_settings.fullscreen
@@ -104,6 +103,10 @@ ParvoxEngine::~ParvoxEngine()
         SDL_HideWindow(getWindow());
     }
     sounds.fadeOutAll();
+    // A game left by closing the window is kept as it stood.
+    if (m_runningState) {
+        finishRecording("quit");
+    }
     // No decoding thread outlives the game.
     if (picturesAskedAhead) {
         ImageManager::getInstance()->stopDecodingAhead();

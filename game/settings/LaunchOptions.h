@@ -17,6 +17,12 @@ struct LaunchOptions
     /// --locale-dir FOLDER: where the translations are ("<language>/LC_MESSAGES/parvox.mo"); the working
     /// folder's "locale" otherwise, as a build's run folder has it.
     std::string catalogueFolder = "locale";
+    /// --replay FILE: watch that replay, then end.
+    std::string replayFile;
+    /// --verify-replay FILE: play that replay without a window, sound or pacing and say whether it proves its score.
+    std::string verifyReplayFile;
+    /// --make-demo FILE: the build makes the demo that ships with the game this way.
+    std::string demoFile;
 
     /// Reads the options after the program's name. False, with why in error, for an option it does not know or
     /// one that lacks its value.

@@ -142,6 +142,8 @@ public:
     void load(const std::string& save, std::unique_ptr<DisplayClock> clock)
     {
         std::srand(7);
+        // Each game draws its seed from the sequence seeded here.
+        (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
         writeSave(save);
         engine->setTick(lastTick);
         ASSERT_TRUE(engine->loadSavedGame());

@@ -79,6 +79,38 @@ public:
         tap(SDLK_n);
         play(1500);
     }
+    /// Wins a game and keeps it in the high scores as ABC, then shows the table from the menu.
+    void winAndKeep()
+    {
+        playToTheWin();
+        tap(SDLK_RETURN);
+        play(300);
+        tap(SDLK_a);
+        tap(SDLK_b);
+        tap(SDLK_c);
+        tap(SDLK_RETURN);
+        play(300);
+        tap(SDLK_h);
+        play(300);
+    }
+    /// Wins, keeps the game and chooses it on the table to watch.
+    void winAndWatch()
+    {
+        winAndKeep();
+        tap(SDLK_DOWN);
+        play(100);
+        tap(SDLK_RETURN);
+        play(100);
+    }
+    void click(int x, int y)
+    {
+        SDL_Window* shown = engine->getWindow();
+        SDL_Event press = inWindow(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), shown);
+        SDL_Event release = inWindow(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), shown);
+        SDL_PushEvent(&press);
+        SDL_PushEvent(&release);
+        play(20);
+    }
     /// Drags the field's first mine by (dx, dy) with the left button.
     void dragFirstMine(int dx, int dy)
     {
@@ -278,6 +310,37 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "menu"},
+        {"WinThenWatchItFromTheHighScoresAndBack", "", 60,
+         [](ScreenChangeTest& t) {
+             t.winAndWatch();
+             t.play(400);
+             t.tap(SDLK_p);
+             t.play(100);
+             t.tap(SDLK_p);
+             t.tap(SDLK_f);
+             t.play(200);
+             t.tap(SDLK_ESCAPE);
+             t.play(300);
+         },
+         "high scores"},
+        {"AWatchedGameEndsOnTheHighScores", "", 144,
+         [](ScreenChangeTest& t) {
+             t.winAndWatch();
+             t.tap(SDLK_f);
+             t.tap(SDLK_f);
+             t.tap(SDLK_f);
+             t.play(3000);
+         },
+         "high scores"},
+        {"ClickARowToWatchThenEnterBack", "", 100,
+         [](ScreenChangeTest& t) {
+             t.winAndKeep();
+             t.click(400, 265);
+             t.play(300);
+             t.tap(SDLK_RETURN);
+             t.play(300);
+         },
+         "high scores"},
         {"GiveUpToLoseToMenu", "", 100,
          [](ScreenChangeTest& t) {
              t.startFirstLevel();
@@ -311,6 +374,8 @@ TEST_P(ScreenChangeTable, EveryPictureOfTheChangeIsWhole)
     const ChangeCase& change = GetParam();
     ASSERT_TRUE(startGame(change.refreshRate, change.save));
     std::srand(7);
+    // Each game draws its seed from the sequence seeded here.
+    (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
     change.moves(*this);
     EXPECT_FALSE(engine->faultSeen()) << engine->firstFault.describe();
     EXPECT_EQ(screenName(*engine), change.endsOn);
