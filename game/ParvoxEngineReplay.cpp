@@ -12,9 +12,9 @@
 #include <ostream>
 
 #include "engine/PixelSurface.h"
+#include "game/replay/DemoPilot.h"
 #include "game/screens/EngineState.h"
 #include "game/screens/OptionsState.h"
-#include "game/replay/DemoPilot.h"
 #include "game/screens/PausedState.h"
 #include "game/text/Translation.h"
 #include "gameplay/Mine.h"
@@ -444,8 +444,8 @@ void ParvoxEngine::replayDiverged(std::uint32_t step)
     if (!replays.isPlaying()) {
         return;
     }
-    replayTrouble = fillIn(tr("this replay no longer matches the game at step {step}"),
-                           {{"step", std::to_string(step)}});
+    replayTrouble =
+        fillIn(tr("this replay no longer matches the game at step {step}"), {{"step", std::to_string(step)}});
     std::cerr << replayTrouble << std::endl;
     finishPlaying();
 }
@@ -474,8 +474,8 @@ bool ParvoxEngine::watchReplay(const std::string& fileName, WatchFrom from)
     Replay replay;
     FileFailure failure;
     if (!replay.readFile(fileName, failure)) {
-        replayTrouble = fillIn(tr("The replay {file} cannot be played: {why}"),
-                               {{"file", fileName}, {"why", failure.reason}});
+        replayTrouble =
+            fillIn(tr("The replay {file} cannot be played: {why}"), {{"file", fileName}, {"why", failure.reason}});
         std::cerr << replayTrouble << std::endl;
         return false;
     }
@@ -546,8 +546,8 @@ std::string ParvoxEngine::watchOverlayText() const
     const Replay& watched = replays.replay();
     const std::uint32_t total = watched.steps == 0 ? 1 : watched.steps;
     const int percent = static_cast<int>(100.0 * replays.steps() / total);
-    std::string line = std::string(tr("REPLAY")) + "  " + (watched.initials.empty() ? "---" : watched.initials) +
-                       "  " + std::to_string(watched.score) + "  " + std::to_string(percent) + "%";
+    std::string line = std::string(tr("REPLAY")) + "  " + (watched.initials.empty() ? "---" : watched.initials) + "  " +
+                       std::to_string(watched.score) + "  " + std::to_string(percent) + "%";
     if (watchPaused) {
         line += "  II";
     } else if (watchSpeed > 1) {

@@ -179,8 +179,8 @@ bool validLoadText(const std::string& text)
         return false;
     }
     for (const char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '+' && c != '.' &&
-            c != 'e' && c != 'E') {
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != ' ' && c != '-' && c != '+' && c != '.' && c != 'e' &&
+            c != 'E') {
             return false;
         }
     }
