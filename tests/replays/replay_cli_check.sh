@@ -40,7 +40,7 @@ expect() {
 quiet 0 > "$work/quiet.replay"
 quiet 10 > "$work/claims-more.replay"
 quiet 0 7 > "$work/other-rules.replay"
-head -c 100 "$work/quiet.replay" > "$work/cut.replay"
+head -n 8 "$work/quiet.replay" > "$work/cut.replay"
 
 expect 0 "the replay proves its score" --verify-replay resources/demo.replay
 expect 0 "score 0 level 1 lives 5 steps 50" --verify-replay "$work/quiet.replay"

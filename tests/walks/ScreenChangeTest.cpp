@@ -2,6 +2,7 @@
 // redraw of the same moment. Each change is made while the screen before it still waits for an area redraw
 // (the menu's turning logos, the ships and viruses of level play), which is when a painting clipped to that
 // area would leave the old screen showing.
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "game/replay/Replay.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PausedState.h"
 #include "gameplay/Mine.h"
@@ -79,15 +81,21 @@ public:
         tap(SDLK_n);
         play(1500);
     }
-    /// Wins a game and keeps it in the high scores as ABC, then shows the table from the menu.
+    /// Plays a short game, gives it up and keeps it as the high score of ABC, then shows the table from the menu.
     void winAndKeep()
     {
-        playToTheWin();
-        tap(SDLK_RETURN);
+        startFirstLevel();
+        tap(SDLK_SPACE);
+        play(400);
+        tap(SDLK_q);
         play(300);
-        tap(SDLK_a);
-        tap(SDLK_b);
-        tap(SDLK_c);
+        Replay kept;
+        FileFailure failure;
+        if (kept.readFile(ParvoxEngine::lastReplayFileName, failure)) {
+            kept.initials = "ABC";
+            std::ofstream("HighScores.txt") << "ABC " << kept.score << "\n";
+            kept.writeFile(ParvoxEngine::keptReplayFileName(0), engine->fileReplacer(), failure);
+        }
         tap(SDLK_RETURN);
         play(300);
         tap(SDLK_h);
@@ -102,6 +110,8 @@ public:
         tap(SDLK_RETURN);
         play(100);
     }
+    /// Shorter waits of the attract mode, so that a change goes through it quickly.
+    void attractTimings(int idleMs, int watchMs, int tableMs) { engine->setAttractTimings(idleMs, watchMs, tableMs); }
     void click(int x, int y)
     {
         SDL_Window* shown = engine->getWindow();
@@ -310,7 +320,7 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "menu"},
-        {"WinThenWatchItFromTheHighScoresAndBack", "", 60,
+        {"WatchAKeptGameFromTheHighScoresAndBack", "", 60,
          [](ScreenChangeTest& t) {
              t.winAndWatch();
              t.play(400);
@@ -341,6 +351,30 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "high scores"},
+        {"TheMenuLeftAloneShowsTheDemoThenTheTableThenTheMenu", "", 60,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 900, 300);
+             t.play(450);
+             t.play(900);
+             // Back on the menu, and not yet idle long enough for the next round.
+             t.play(250);
+         },
+         "menu"},
+        {"AKeyEndsTheDemoOnTheMenu", "", 144,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 900, 300);
+             t.play(600);
+             t.tap(SDLK_x);
+             t.play(150);
+         },
+         "menu"},
+        {"AMoveOfTheMouseEndsTheTableOnTheMenu", "", 100,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 600, 2000);
+             t.play(1100);
+             t.drag(100, 100, 400, 300);
+         },
+         "menu"},
         {"GiveUpToLoseToMenu", "", 100,
          [](ScreenChangeTest& t) {
              t.startFirstLevel();
