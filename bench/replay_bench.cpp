@@ -72,7 +72,12 @@ void BM_ReplayMinuteOfPlayRecorded(benchmark::State& state)
         leaveCurrentScreen(*game);
         game->goToRunning(0);
         std::uint32_t steps = 0;
-        while (steps < stepsPerMinute && game->currentState() == static_cast<EngineState*>(game->runningState())) {
+        while (steps < stepsPerMinute && game->replaySession().isRecording()) {
+            if (game->currentState() != static_cast<EngineState*>(game->runningState())) {
+                // A level cleared: straight on to the next, as the introduction's Enter would.
+                leaveCurrentScreen(*game);
+                game->goToRunning(game->runningState()->getLevelIndex() + 1);
+            }
             if (draws() % 12 == 0) {
                 const unsigned which = draws() % 4;
                 held[which] = !held[which];
