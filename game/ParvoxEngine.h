@@ -276,6 +276,7 @@ private:
     void noteOutcome();
     void watchKey(int keyCode);
     void stopWatching();
+    void leaveReplayedScreen();
     void drawWatchOverlay();
     /// "REPLAY", the initials and score, how far it has got, and the pause or speed.
     std::string watchOverlayText() const;

@@ -509,10 +509,9 @@ void ParvoxEngine::watchKey(int keyCode)
     }
 }
 
-void ParvoxEngine::stopWatching()
+// Level play deletes its own field; any other screen's objects go with the list.
+void ParvoxEngine::leaveReplayedScreen()
 {
-    replays.stop();
-    watchPaused = false;
     if (m_currentState == m_runningState) {
         m_runningState->clearObjects();
         m_runningState->stopAllSounds();
@@ -520,6 +519,13 @@ void ParvoxEngine::stopWatching()
         clearObjectSlots(true);
         emptyObjectSlots();
     }
+}
+
+void ParvoxEngine::stopWatching()
+{
+    replays.stop();
+    watchPaused = false;
+    leaveReplayedScreen();
     score = 0;
     switch (watchOrigin) {
     case WatchFrom::commandLine:
@@ -611,13 +617,7 @@ int ParvoxEngine::verifyReplay(const std::string& fileName, std::ostream& out)
     replays.stop();
     verifying = false;
     // Back to the menu, as after any game.
-    if (m_currentState == m_runningState) {
-        m_runningState->clearObjects();
-        m_runningState->stopAllSounds();
-    } else {
-        clearObjectSlots(true);
-        emptyObjectSlots();
-    }
+    leaveReplayedScreen();
     goToStartup();
     out << "score " << lastScore << " level " << lastLevel << " lives " << lastLives << " steps " << steps << "\n";
     if (!replayTrouble.empty()) {

@@ -151,6 +151,8 @@ private:
     SavedGame describeGame() const;
     void rebuildFrom(const SavedGame& saved);
     void emptyFieldForLoad(bool duringPlay);
+    /// Brings a game read into the field and rebuilds the field from it.
+    void takeLoadedGame(SavedGame& saved, bool duringPlay);
     /// Tells the player how a save that has finished went, from the moment it finished.
     void reportFinishedSave();
     void drawHudText(int x, int y, const char* text, int colour);

@@ -63,12 +63,18 @@ bool RunningState::loadFromReplay(const std::string& text)
     if (!saved.parse(text + " \n", why)) {
         return false;
     }
+    takeLoadedGame(saved, true);
+    return true;
+}
+
+void RunningState::takeLoadedGame(SavedGame& saved, bool duringPlay)
+{
+    // Held while the mines are made, which then share one decoded picture.
     const auto minePicture = bringIntoField(saved, *engine);
     loadedText = oneLine(saved);
     notice.clear();
-    emptyFieldForLoad(true);
+    emptyFieldForLoad(duringPlay);
     rebuildFrom(saved);
-    return true;
 }
 
 SavedGame RunningState::describeGame() const
@@ -158,11 +164,7 @@ bool RunningState::loadGame(bool duringPlay)
         }
         return false;
     }
-    const auto minePicture = bringIntoField(saved, *engine);
-    loadedText = oneLine(saved);
-    notice.clear();
-    emptyFieldForLoad(duringPlay);
-    rebuildFrom(saved);
+    takeLoadedGame(saved, duringPlay);
     return true;
 }
 
