@@ -1,6 +1,5 @@
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <iostream>
 #include <string>
 
 #include <memory>
@@ -30,6 +29,26 @@ constexpr int gameWindowHeight = 768;
 constexpr const char* captionText = "Parvox";
 constexpr const char* defaultFontFile = "Cornerstone Regular.ttf";
 constexpr int defaultFontPointSize = 36;
+/// Plays a replay with no window, no sound and no pacing (the exit status says whether it proves its score), or
+/// makes the demo that ships with the game the same way.
+int runHeadless(const LaunchOptions& options)
+{
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LanguageChoice::apply(SettingsFile(options.settingsFile).read(true).language, options.catalogueFolder);
+    int result = 2;
+    {
+        ParvoxEngine engine(options);
+        char caption[] = "Parvox";
+        if (engine.initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize) == 0) {
+            result = options.demoFile.empty() ? engine.verifyReplay(options.verifyReplayFile, std::cout)
+                                              : (engine.makeDemo(options.demoFile) ? 0 : 1);
+        }
+    }
+    ImageManager::releaseInstance();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,7 +72,9 @@ int main(int argc, char** argv)
     }
 #endif
     if (!options.parse(argc, argv, error)) {
-        std::fprintf(stderr, "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER)\n",
+        std::fprintf(stderr,
+                     "parvox: %s (options: --fullscreen, --windowed, --settings FILE, --locale-dir FOLDER, "
+                     "--replay FILE, --verify-replay FILE)\n",
                      error.c_str());
         return 2;
     }
@@ -63,7 +84,9 @@ int main(int argc, char** argv)
         return 1;
     }
 #endif
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    if (!options.verifyReplayFile.empty() || !options.demoFile.empty()) {
+        return runHeadless(options);
+    }
     // The language is chosen while this is the program's only thread: gettext reads the environment, and the
     // environment must not change once the sound thread runs.
     LanguageChoice::apply(SettingsFile(options.settingsFile).read(true).language, options.catalogueFolder);
@@ -87,6 +110,9 @@ int main(int argc, char** argv)
     {
         ParvoxEngine engine(options);
         result = engine.initialise(caption, gameWindowWidth, gameWindowHeight, defaultFontFile, defaultFontPointSize);
+        if (result == 0 && !options.replayFile.empty() &&
+            !engine.watchReplay(options.replayFile, ParvoxEngine::WatchFrom::commandLine))
+            result = 2;
         if (result == 0)
             result = engine.runMainLoop();
     }

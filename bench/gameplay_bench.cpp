@@ -31,8 +31,9 @@ void BM_GameplayLevel4Advance(benchmark::State& state)
     if (game == nullptr) {
         return;
     }
+    // The objects' own advance: level play's step would move the play clock on and the field with it.
     for (auto _ : state) {
-        game->advanceAllObjects(benchFieldTick);
+        game->BaseEngine::advanceAllObjects(benchFieldTick);
     }
     if (game->runningState()->getLiveViruses().size() != 15) {
         state.SkipWithError("something on the busy field collided");

@@ -15,7 +15,8 @@ install(DIRECTORY "${PARVOX_RUN_DIR}/"
   FILES_MATCHING
     PATTERN "*.png"
     PATTERN "*.wav"
-    REGEX "/resources/[^/]*\\.txt$")
+    REGEX "/resources/[^/]*\\.txt$"
+    REGEX "/resources/demo\\.replay$")
 
 # The font stays the system's own: the installed name links to the font package's file (and its
 # licence), and the .deb depends on that package instead of carrying a second copy. The links are

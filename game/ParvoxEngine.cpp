@@ -35,7 +35,6 @@ ParvoxEngine::ParvoxEngine(const LaunchOptions& options)
     : settingsStore(options.settingsFile), playerFolder(options.playerFolder)
 {
     // The audio output was opened by the sound mixer, a member built before this body runs.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
     m_settings = settingsStore.read();
     startFullscreen = options.display == LaunchOptions::Display::asSettings
                           ? m_settings.fullscreen
@@ -105,6 +104,10 @@ ParvoxEngine::~ParvoxEngine()
         SDL_HideWindow(getWindow());
     }
     sounds.fadeOutAll();
+    // A game left by closing the window is kept as it stood.
+    if (m_runningState) {
+        finishRecording("quit");
+    }
     // No decoding thread outlives the game.
     if (picturesAskedAhead) {
         ImageManager::getInstance()->stopDecodingAhead();

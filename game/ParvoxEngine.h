@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "game/files/HighScoreFile.h"
 #include "game/input/FingerTaps.h"
 #include "game/input/TouchPanel.h"
+#include "game/replay/GameRandom.h"
+#include "game/replay/ReplaySession.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/LaunchOptions.h"
 #include "game/settings/SettingsFile.h"
@@ -115,6 +119,73 @@ public:
     /// The one audio output every screen's sounds play through.
     SoundMixer& soundMixer() { return sounds; }
 
+    // Replays (ParvoxEngineReplay.cpp). Every game is recorded from the first step of level 1 (or of a loaded
+    // game) to its end; the last one is kept in lastReplayFileName, each high score's in keptReplayFileName.
+    static constexpr const char* lastReplayFileName = "replays/last.replay";
+    static constexpr const char* savedReplayFileName = "replays/saved.replay";
+    /// Play time at the first step of a game, in ms; play time then grows by the update step, 10 ms, a step.
+    static constexpr int playTimeAtStart = 1000;
+    static constexpr int playStepLength = 10;
+    /// The file that keeps the replay of the high-score row (from 0).
+    static std::string keptReplayFileName(int row);
+    /// The game's only source of chance; level play alone draws from it.
+    GameRandom& gameRandom() { return playRandom; }
+    /// Where a new game's seed comes from: the time of day unless set (tests fix it).
+    void setSeedSource(std::function<std::uint32_t()> source) { seedSource = std::move(source); }
+    /// Whether a play action (LEFT, RIGHT, UP or SPACE, as their standard keys) is held for the step being made: as
+    /// recorded for the step when a game is recorded or played back, the player's keys and buttons otherwise.
+    bool isPlayActionHeld(int keyCode) const;
+    const ReplaySession& replaySession() const { return replays; }
+    /// In play, the play time (steps made since the game began, at 10 ms each, so that nothing in the rules
+    /// follows the wall clock or the display); elsewhere the engine's game clock.
+    int gameClock() override;
+    /// Plays a replay file as fast as it goes, without pictures, and writes the outcome to out: 0 when the game
+    /// ends as the file claims, 1 when it goes another way (or its start cannot be proved), 2 when the file
+    /// cannot be read or played under these rules.
+    int verifyReplay(const std::string& fileName, std::ostream& out);
+    /// Makes the demo that ships with the game: the demo pilot plays level 1 through the recorder, without a
+    /// window's pacing, for at most a minute of play or until the level or the ship's lives are nearly done. False,
+    /// with the reason printed, when the file could not be written.
+    bool makeDemo(const std::string& fileName);
+    /// Where watching a replay returns to.
+    enum class WatchFrom
+    {
+        commandLine, ///< the program ends
+        highScores,  ///< the high-score table
+        attract,     ///< the menu
+    };
+    /// Starts watching a replay file; false, with the reason printed and kept in replayProblem, when it cannot be
+    /// played.
+    bool watchReplay(const std::string& fileName, WatchFrom from);
+    /// Starts watching a replay already read.
+    bool watchReplay(Replay replay, WatchFrom from);
+    bool isWatching() const { return replays.isPlaying(); }
+    int getWatchSpeed() const { return watchSpeed; }
+    bool isWatchPaused() const { return watchPaused; }
+    /// Why the last replay played stopped short, in the game's words; empty when it did not.
+    const std::string& replayProblem() const { return replayTrouble; }
+    /// The replay of a high-score row when its file is there, plays and is that row's game.
+    bool readKeptReplay(int row, Replay& replay) const;
+
+    // The attract mode (ParvoxEngineAttract.cpp): after attractIdleMs on the menu without input, the best kept
+    // game (or the demo that ships with the game) plays, quieter, for at most attractWatchMs, then the high-score
+    // table shows for attractTableMs, then the menu again. Any input ends it at once and does nothing else.
+    static constexpr const char* demoReplayFileName = "resources/demo.replay";
+    static constexpr int attractIdleMs = 30000;
+    static constexpr int attractWatchMs = 60000;
+    static constexpr int attractTableMs = 8000;
+    enum class AttractPhase
+    {
+        off,
+        watching,
+        table,
+    };
+    AttractPhase attractPhase() const { return attract; }
+    /// Other timings than the usual ones (tests walk through the attract mode quicker).
+    void setAttractTimings(int idleMs, int watchMs, int tableMs);
+    /// The mouse moved: far enough, it ends the attract mode; on the menu it counts as input.
+    void handleMouseMotion(int x, int y) override;
+
     EngineState* currentState() const { return m_currentState.get(); }
     StartupState* startupState() const { return m_startupState.get(); }
     InstructionsState* instructionsState() const { return m_instructionsState.get(); }
@@ -158,8 +229,11 @@ public:
     void beforeScreenRefresh() override;
     /// Clears every display object, then lets the current state populate the screen.
     int rebuildObjects() override;
-    /// Updates the current state, then advances the display objects.
+    /// Updates the current state, then advances the display objects. In play, one play step: its inputs are
+    /// recorded (or taken from the replay played) before the level moves; the paused field stands still.
     void advanceAllObjects(int time) override;
+    /// A replay being watched hands over the inputs a player caused between two steps.
+    void afterEventPump() override;
     /// In play (level play and its pause) A fires, B lays a mine, Start pauses and Back gives up, as SPACE, M, P
     /// and Q; elsewhere A and Start are Enter, Back is Esc on the menu and B deletes an initial on the high scores.
     int keyForControllerButton(int button) const override;
@@ -197,6 +271,39 @@ private:
 
     template <typename State>
     void makeCurrent(const std::shared_ptr<State>& state);
+    // Replays.
+    bool isPlayClockOn() const;
+    void playStep();
+    void startRecordingNewGame();
+    void finishRecording(const char* ending);
+    void keepReplayForRow(int row, const std::string& initials);
+    /// A key of level play that the replay records: records it and acts on it. False for any other key.
+    bool takePlayKey(int keyCode);
+    void recordMineMoves();
+    void applyReplayInputs();
+    void applyReplayInput(const ReplayEvent& event);
+    void startPlaying(Replay replay);
+    void replayDiverged(std::uint32_t step);
+    void finishPlaying();
+    void noteOutcome();
+    void watchKey(int keyCode);
+    void stopWatching();
+    void leaveReplayedScreen();
+    void drawWatchOverlay();
+    /// "REPLAY", the initials and score, how far it has got, and the pause or speed.
+    std::string watchOverlayText() const;
+    /// Asks for the overlay's line to be redrawn when what it says has changed.
+    void requestWatchOverlayChange();
+    bool startRecordingLoadedGame();
+    void recordLoadedGame(bool fromMenu);
+    std::string today() const;
+    // The attract mode.
+    void noteMenuInput();
+    void stepAttractMode();
+    bool startAttractMode();
+    void showAttractTable();
+    /// Ends the attract mode at once, back on the menu; true when it was on (the input that ended it is used up).
+    bool endAttractMode();
     bool isInPlay() const;
     bool takesRawKeys() const;
     bool isBindingNow() const;
@@ -239,4 +346,32 @@ private:
     bool levelHearsMouse = false; ///< whether the level's objects heard the mouse before the options came up
     FingerTaps fingerTaps;        ///< the fingers on a touch screen, for their taps
     TouchPanelNotice panelNotice; ///< tells the page which touch controls to show
+    GameRandom playRandom;
+    std::function<std::uint32_t()> seedSource;
+    ReplaySession replays;
+    unsigned playHeld = 0;                      ///< the play actions held in the step being made, as recorded
+    std::vector<std::pair<int, int>> mineSpots; ///< where the mines were when the recording last looked
+    std::string lastSaveText;                   ///< the game the replay played last saved
+    bool loadUnproved = false;                  ///< the replay played loaded a game that is not its own save
+    bool playEnded = false;                     ///< the game of the replay played has ended
+    bool loadingIntoPlay = false;               ///< a game is being loaded from the menu: its clock is play time
+    std::string replayTrouble;
+    WatchFrom watchOrigin = WatchFrom::commandLine;
+    int watchSpeed = 1;
+    bool watchPaused = false;
+    bool verifying = false;
+    bool piloting = false; ///< the demo pilot holds the play actions
+    // How the game of the replay played stood after its last step, before any change of level.
+    int outcomeScore = 0;
+    int outcomeLevel = 1;
+    int outcomeLives = 0;
+    std::string watchOverlayShown;
+    AttractPhase attract = AttractPhase::off;
+    int menuIdleSince = -1; ///< the tick of the last input on the menu; -1 when the menu is not shown
+    int attractPhaseStart = 0;
+    int attractMouseX = 0;
+    int attractMouseY = 0;
+    int idleMs = attractIdleMs;
+    int watchMs = attractWatchMs;
+    int tableMs = attractTableMs;
 };

@@ -91,6 +91,9 @@ int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool w
                   << std::endl;
     }
     highScores = addition.table;
+    if (addition.row >= 0 && addition.row < static_cast<int>(addition.table.size())) {
+        keepReplayForRow(addition.row, addition.table[static_cast<std::size_t>(addition.row)].initials);
+    }
     return addition.row;
 }
 

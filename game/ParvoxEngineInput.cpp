@@ -14,8 +14,21 @@
 
 void ParvoxEngine::handleKeyPress(int keyCode)
 {
+    if (endAttractMode()) {
+        return;
+    }
+    if (m_currentState && m_currentState == m_startupState) {
+        noteMenuInput();
+    }
     if (keyCode == ActionBindings::standardKey(GameAction::mute) && !isBindingNow()) {
         toggleMute();
+        return;
+    }
+    if (replays.isPlaying() && !verifying) {
+        watchKey(keyCode);
+        return;
+    }
+    if (takePlayKey(keyCode)) {
         return;
     }
     if (m_currentState) {
@@ -36,6 +49,10 @@ void ParvoxEngine::handleKeyRepeat(int keyCode)
 
 void ParvoxEngine::handleFocusLost()
 {
+    if (isWatching()) {
+        watchPaused = true;
+        return;
+    }
     if (m_currentState) {
         m_currentState->focusLost();
     }
@@ -43,6 +60,12 @@ void ParvoxEngine::handleFocusLost()
 
 void ParvoxEngine::handleButtonPress(int button, int x, int y)
 {
+    if (endAttractMode()) {
+        return;
+    }
+    if (m_currentState && m_currentState == m_startupState) {
+        noteMenuInput();
+    }
     if (m_currentState) {
         m_currentState->mouseDown(button, x, y);
     }
@@ -51,6 +74,12 @@ void ParvoxEngine::handleButtonPress(int button, int x, int y)
 
 void ParvoxEngine::handleWheel(int dx, int dy, unsigned int mouseId, unsigned int timestamp)
 {
+    if (endAttractMode()) {
+        return;
+    }
+    if (m_currentState && m_currentState == m_startupState) {
+        noteMenuInput();
+    }
     if (m_currentState) {
         m_currentState->mouseWheel(dy);
     }
@@ -183,6 +212,15 @@ int ParvoxEngine::menuKeyForButton(int button) const
         return SDLK_RETURN;
     case SDL_CONTROLLER_BUTTON_B:
         return options || (m_currentState && m_currentState == m_highScoresState) ? SDLK_BACKSPACE : 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
+        // On the high scores the pad chooses a game to watch, or edits the initials.
+        const bool highScores = m_currentState && m_currentState == m_highScoresState;
+        if (!highScores) {
+            return 0;
+        }
+        return button == SDL_CONTROLLER_BUTTON_DPAD_UP ? SDLK_UP : SDLK_DOWN;
+    }
     case SDL_CONTROLLER_BUTTON_BACK:
         return options || (m_currentState && m_currentState == m_startupState) ? SDLK_ESCAPE : 0;
     default:

@@ -70,6 +70,9 @@ void ParvoxEngine::afterObjectsPainted()
         m_runningState->drawOverlayText();
     }
     m_currentState->drawOverlayText();
+    if (isWatching()) {
+        drawWatchOverlay();
+    }
 }
 
 void ParvoxEngine::beforeScreenRefresh()
@@ -79,6 +82,7 @@ void ParvoxEngine::beforeScreenRefresh()
         m_currentState->postUpdate();
     }
     panelNotice.show(touchPanel());
+    requestWatchOverlayChange();
 }
 
 int ParvoxEngine::rebuildObjects()
@@ -90,17 +94,10 @@ int ParvoxEngine::rebuildObjects()
     return m_currentState->populateScreen();
 }
 
-void ParvoxEngine::advanceAllObjects(int time)
-{
-    if (m_currentState) {
-        m_currentState->update(time);
-    }
-    BaseEngine::advanceAllObjects(time);
-}
-
 void ParvoxEngine::goToStartup()
 {
     score = 0;
+    menuIdleSince = currentTick;
     makeCurrent(m_startupState);
     m_startupState->enter();
     repaintBackground();
@@ -131,6 +128,7 @@ void ParvoxEngine::goToHighScores()
 
 void ParvoxEngine::goToZoomInFirst()
 {
+    startRecordingNewGame();
     makeCurrent(m_zoomInFirstState);
     m_zoomInFirstState->enter();
     repaintBackground();
@@ -151,10 +149,28 @@ void ParvoxEngine::goToRunning(int level)
     m_runningState->startLevel(level);
     repaintBackground();
     m_runningState->populateScreen();
+    if (replays.isPlaying()) {
+        // Watching takes no input into the game.
+        setNotifyObjectsOfMouse(false);
+        mineSpots.clear();
+    }
 }
 
 void ParvoxEngine::goToZoomIn(int level)
 {
+    if (replays.isPlaying()) {
+        noteOutcome();
+        // A replay goes straight on to the next level, or ends with the last.
+        if (level + 1 < RunningState::levelCount) {
+            goToRunning(level + 1);
+        } else {
+            finishPlaying();
+        }
+        return;
+    }
+    if (level + 1 >= RunningState::levelCount) {
+        finishRecording("won");
+    }
     makeCurrent(m_zoomInState);
     m_zoomInState->setLevel(level);
     repaintBackground();
@@ -179,6 +195,12 @@ void ParvoxEngine::goToWinGame()
 
 void ParvoxEngine::goToLoseGame()
 {
+    if (replays.isPlaying()) {
+        noteOutcome();
+        finishPlaying();
+        return;
+    }
+    finishRecording(m_runningState->getLives() == 0 ? "lost" : "gave up");
     makeCurrent(m_loseGameState);
     m_loseGameState->enter();
     repaintBackground();
@@ -226,7 +248,7 @@ void ParvoxEngine::leaveOptions()
 
 bool ParvoxEngine::loadSavedGame()
 {
-    if (!m_runningState->loadGame(false)) {
+    if (!startRecordingLoadedGame()) {
         return false;
     }
     makeCurrent(m_runningState);

@@ -25,6 +25,14 @@ void Mine::endDrag(int x, int y)
     callbacks->mineReleased(this);
 }
 
+void Mine::placeByDrag(int x, int y)
+{
+    redrawForDrag();
+    posX = x;
+    posY = y;
+    redrawForDrag();
+}
+
 void Mine::redrawForDrag()
 {
     requestShownAreaRedraw();

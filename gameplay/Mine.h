@@ -21,6 +21,8 @@ public:
     void endDrag(int x, int y) override;
     /// A drag redraws the mine where it was and where it is.
     void redrawForDrag() override;
+    /// Puts the mine where a drag left it, as a replay says.
+    void placeByDrag(int x, int y);
 
 private:
     CollisionCallbacks* callbacks;

@@ -89,6 +89,17 @@ public:
     /// The line under the heads-up display that answers S and a refused L.
     const PlayerNotice& getNotice() const { return notice; }
 
+    /// A small sum of what decides the game from here: score, lives, level, the ship's pose and velocity, and
+    /// where every virus, missile and mine is. Two games that differ in any of these differ in it almost surely.
+    std::uint32_t checksum() const;
+    /// The game in progress as a save keeps it, on one line.
+    std::string describeForReplay() const;
+    /// The game the last successful load brought in, as the field took it, on one line.
+    const std::string& getLoadedText() const { return loadedText; }
+    /// Empties the field and rebuilds it from a game on one line (as describeForReplay gives it), as a load
+    /// during play does; false, with nothing changed, when the text is damaged.
+    bool loadFromReplay(const std::string& text);
+
     void mineHit(CollidableInterface* collidable) override;
     void missileHit(CollidableInterface* collidable) override;
     void shipHit(CollidableInterface* collidable) override;
@@ -140,6 +151,8 @@ private:
     SavedGame describeGame() const;
     void rebuildFrom(const SavedGame& saved);
     void emptyFieldForLoad(bool duringPlay);
+    /// Brings a game read into the field and rebuilds the field from it.
+    void takeLoadedGame(SavedGame& saved, bool duringPlay);
     /// Tells the player how a save that has finished went, from the moment it finished.
     void reportFinishedSave();
     void drawHudText(int x, int y, const char* text, int colour);
@@ -175,6 +188,7 @@ private:
     SoundCue mineDropSound;
     PlayerNotice notice;
     std::string loadRefusal;
+    std::string loadedText;
     // What the last frame's heads-up display showed: the values and the notice line (empty when none).
     std::array<std::string, 4> hudValuesShown;
     std::string noticeShown;

@@ -36,6 +36,7 @@ void RunningState::spawnViruses(int count)
     for (int i = 0; i < count; ++i) {
         auto* virus =
             new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, true, 0, false, true, true);
+        virus->useRandom(&engine->gameRandom());
         virus->choosePath();
         liveViruses.push_back(virus);
         engine->addObject(virus);

@@ -35,7 +35,7 @@ void RunningState::update(int currentTime)
         missile->takeAim();
     }
     flyShip(currentTime);
-    if (engine->isKeyDown(keyFire) && currentTime > lastFireTime + fireInterval) {
+    if (engine->isPlayActionHeld(keyFire) && currentTime > lastFireTime + fireInterval) {
         launchMissile(currentTime);
     }
 }
@@ -98,13 +98,13 @@ void RunningState::moveShip(double seconds, double vx, double vy)
 
 void RunningState::turnShip()
 {
-    if (engine->isKeyDown(SDLK_LEFT)) {
+    if (engine->isPlayActionHeld(SDLK_LEFT)) {
         double angle = ship->getRotation() + turnStep;
         if (angle >= fullTurn) {
             angle = 0.0;
         }
         setShipAngle(angle);
-    } else if (engine->isKeyDown(SDLK_RIGHT)) {
+    } else if (engine->isPlayActionHeld(SDLK_RIGHT)) {
         double angle = ship->getRotation();
         if (angle == 0.0) {
             angle = fullTurn;
@@ -120,7 +120,7 @@ void RunningState::turnShip()
 
 void RunningState::thrustShipForward(int currentTime)
 {
-    if (!engine->isKeyDown(SDLK_UP) || currentTime <= lastThrustTime + thrustInterval) {
+    if (!engine->isPlayActionHeld(SDLK_UP) || currentTime <= lastThrustTime + thrustInterval) {
         return;
     }
     const double angle = ship->getRotation();

@@ -39,7 +39,43 @@ std::shared_ptr<RawImageData> bringIntoField(SavedGame& game, const ParvoxEngine
     return minePicture;
 }
 
+/// A saved game's text without its line break.
+std::string oneLine(const SavedGame& game)
+{
+    std::string text = game.format();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 } // namespace
+
+std::string RunningState::describeForReplay() const
+{
+    return oneLine(describeGame());
+}
+
+bool RunningState::loadFromReplay(const std::string& text)
+{
+    SavedGame saved;
+    std::string why;
+    if (!saved.parse(text + " \n", why)) {
+        return false;
+    }
+    takeLoadedGame(saved, true);
+    return true;
+}
+
+void RunningState::takeLoadedGame(SavedGame& saved, bool duringPlay)
+{
+    // Held while the mines are made, which then share one decoded picture.
+    const auto minePicture = bringIntoField(saved, *engine);
+    loadedText = oneLine(saved);
+    notice.clear();
+    emptyFieldForLoad(duringPlay);
+    rebuildFrom(saved);
+}
 
 SavedGame RunningState::describeGame() const
 {
@@ -129,10 +165,7 @@ bool RunningState::loadGame(bool duringPlay)
         }
         return false;
     }
-    const auto minePicture = bringIntoField(saved, *engine);
-    notice.clear();
-    emptyFieldForLoad(duringPlay);
-    rebuildFrom(saved);
+    takeLoadedGame(saved, duringPlay);
     return true;
 }
 
@@ -173,12 +206,16 @@ void RunningState::rebuildFrom(const SavedGame& saved)
     velocityY = saved.velocityY;
     lastUpdateTime = engine->gameClock();
     thrustShownTime = 0;
+    // Nothing of the game before the load decides what comes after it.
+    lastThrustTime = 0;
+    lastFireTime = 0;
 
     for (const SavedGame::VirusRecord& record : saved.viruses) {
         auto* virus =
             new Virus(entrySidePerLevel[levelIndex], this, engine, Virus::imageFileName, record.x, record.y,
                       record.endX, record.endY, record.spinRate, record.remainingTime, true, 0, false, true, true);
         virus->setRotation(record.angle);
+        virus->useRandom(&engine->gameRandom());
         liveViruses.push_back(virus);
         virus->addCollidable(ship.get());
         engine->addObject(virus);

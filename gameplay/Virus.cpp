@@ -1,9 +1,9 @@
 #include "gameplay/Virus.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/BaseEngine.h"
+#include "game/replay/GameRandom.h"
 #include "gameplay/CollidableInterface.h"
 #include "gameplay/VirusCallbacks.h"
 
@@ -14,11 +14,6 @@ constexpr double fullTurn = 6.283185307179586;
 constexpr int spinSteps = 1000;
 constexpr double spinCentre = 500.0;
 constexpr double spinScale = 100000.0;
-
-int draw()
-{
-    return std::rand();
-}
 
 } // namespace
 
@@ -47,6 +42,11 @@ Virus::Virus(int entrySide, VirusCallbacks* callbacks, BaseEngine* engine, const
 void Virus::choosePath()
 {
     choosePath(engine->gameClock());
+}
+
+int Virus::draw()
+{
+    return random != nullptr ? random->next() : 0;
 }
 
 void Virus::choosePath(int now)

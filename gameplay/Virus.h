@@ -5,6 +5,7 @@
 #include "display/GameImageObject.h"
 
 class CollidableInterface;
+class GameRandom;
 class VirusCallbacks;
 
 /// An enemy: crosses the window in a straight line from just outside one edge to just outside the
@@ -29,6 +30,9 @@ public:
           int endY, double spinRate, int remainingTime, bool transparencyOn, int transparentColour, bool isDraggable,
           bool useTopLeft, bool visible);
 
+    /// Where the crossings' chances come from: the game's own generator. A virus without one crosses the same way
+    /// every time.
+    void useRandom(GameRandom* source) { random = source; }
     /// Starts a new crossing from now (the engine's game clock).
     void choosePath();
     /// Starts a new crossing from the given game time: side, spin, end points and duration drawn in that order.
@@ -67,8 +71,10 @@ private:
     void spin();
     int interpolate(int from, int to, int currentTime) const;
     void setEnds(int side, int r1, int r2);
+    int draw();
 
     VirusCallbacks* callbacks;
+    GameRandom* random = nullptr;
     int pathStartTime = 0;
     int pathEndTime = 0;
     int startX = 0;

@@ -16,7 +16,9 @@
   // /saves and copied back and forth, so the pictures never go into that storage.
   const gameFolder = '/data';
   const keptFolder = '/saves';
-  const playerFiles = ['SavedGame.txt', 'HighScores.txt', 'settings.txt'];
+  // The replays: the last game, the one kept beside the save, and one for each row of the high scores.
+  const replayFiles = ['last', 'saved', 'best1', 'best2', 'best3', 'best4', 'best5'].map((n) => 'replays/' + n + '.replay');
+  const playerFiles = ['SavedGame.txt', 'HighScores.txt', 'settings.txt'].concat(replayFiles);
   const keptStamps = {};
 
   // The page's own texts in the languages the game speaks; the game's come from its catalogues.
@@ -128,6 +130,12 @@
     }
   }
 
+  // A file in a folder (the replays) needs its folder first.
+  function writeWithFolder(fs, path, data) {
+    fs.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    fs.writeFile(path, data);
+  }
+
   function fileStamp(fs, path) {
     try {
       const stat = fs.stat(path);
@@ -145,7 +153,7 @@
       if (stamp === null || stamp === keptStamps[name]) {
         continue;
       }
-      fs.writeFile(keptFolder + '/' + name, fs.readFile(gameFolder + '/' + name));
+      writeWithFolder(fs, keptFolder + '/' + name, fs.readFile(gameFolder + '/' + name));
       keptStamps[name] = stamp;
       changed = true;
     }
@@ -171,7 +179,7 @@
     const fs = Module.FS;
     for (const name of playerFiles) {
       if (fileStamp(fs, keptFolder + '/' + name) !== null) {
-        fs.writeFile(gameFolder + '/' + name, fs.readFile(keptFolder + '/' + name));
+        writeWithFolder(fs, gameFolder + '/' + name, fs.readFile(keptFolder + '/' + name));
       }
       keptStamps[name] = fileStamp(fs, gameFolder + '/' + name);
     }

@@ -11,6 +11,7 @@
 #include "engine/PixelSurface.h"
 #include "game/ParvoxEngine.h"
 #include "game/files/HighScoreFile.h"
+#include "game/replay/Replay.h"
 #include "game/text/TextLayout.h"
 #include "game/text/Translation.h"
 
@@ -42,6 +43,10 @@ constexpr std::size_t maxInitials = 3;
 constexpr int alphabetLength = 26;
 // The sign that marks the place being edited: after the initials for the next one, under an initial to change it.
 constexpr const char* cursorMark = "_";
+// The mark beside the row chosen to watch, and the line that says how.
+constexpr const char* chosenMark = ">";
+constexpr int chosenMarkX = 260;
+constexpr int watchHintY = 700;
 
 void drawText(PixelSurface* surface, int x, int y, const std::string& text, int colour)
 {
@@ -108,6 +113,15 @@ void HighScoresState::paintStateBackground()
     const auto& table = engine->highScores;
     std::size_t next = 0;
     bool offered = false;
+    bool anyWatchable = false;
+    for (int row = 0; row < rowCount; ++row) {
+        Replay kept;
+        watchable[row] = pendingScore == 0 && engine->readKeptReplay(row, kept);
+        anyWatchable = anyWatchable || watchable[row];
+    }
+    if (chosen >= 0 && !watchable[chosen]) {
+        chosen = -1;
+    }
     for (int rank = 1; rank <= rowCount; ++rank) {
         const int y = firstRowY + rowSpacing * (rank - 1);
         drawText(background, rankX, y, std::to_string(rank), white);
@@ -124,6 +138,9 @@ void HighScoresState::paintStateBackground()
                      white);
             offered = true;
         } else if (next < table.size()) {
+            if (static_cast<int>(next) == chosen) {
+                drawText(background, chosenMarkX, y, chosenMark, highlight);
+            }
             drawText(background, initialsX, y, fittedTo(engine, table[next].initials, initialsWidth), white);
             drawText(background, scoreX, y, std::to_string(table[next].score), white);
             ++next;
@@ -135,6 +152,9 @@ void HighScoresState::paintStateBackground()
     if (!offered) {
         drawText(background, footerX, footerY, fillIn(tr("Press {keys} to return to Start"), {{"keys", tr("ENTER")}}),
                  white);
+    }
+    if (!offered && anyWatchable) {
+        drawText(background, footerX, watchHintY, tr("UP and DOWN choose a game to watch"), white);
     }
 }
 
@@ -269,7 +289,15 @@ void HighScoresState::keyDown(int keyCode)
             }
             return;
         }
+        if (chosen >= 0) {
+            watchRow(chosen);
+            return;
+        }
         leaveToMenu();
+        return;
+    }
+    if (!isEntryOffered() && !isSavingScore() && (keyCode == SDLK_UP || keyCode == SDLK_DOWN)) {
+        chooseRow(keyCode == SDLK_UP ? -1 : 1);
         return;
     }
     if (!isSavingScore()) {
@@ -281,6 +309,46 @@ void HighScoresState::tap(int /*x*/, int /*y*/)
 {
     if (!isEntryOffered()) {
         keyDown(keyEnter);
+    }
+}
+
+void HighScoresState::chooseRow(int step)
+{
+    int row = chosen;
+    for (int tries = 0; tries < rowCount; ++tries) {
+        row = row < 0 ? (step > 0 ? 0 : rowCount - 1) : (row + step + rowCount) % rowCount;
+        if (watchable[row]) {
+            chosen = row;
+            engine->repaintBackground();
+            return;
+        }
+    }
+}
+
+void HighScoresState::mouseDown(int /*button*/, int x, int y)
+{
+    if (isEntryOffered() || isSavingScore() || x < chosenMarkX || y < firstRowY) {
+        return;
+    }
+    const int row = (y - firstRowY) / rowSpacing;
+    if (row < rowCount && watchable[row]) {
+        chosen = row;
+        watchRow(row);
+    }
+}
+
+void HighScoresState::watchRow(int row)
+{
+    Replay kept;
+    if (!engine->readKeptReplay(row, kept)) {
+        return;
+    }
+    highScoreSound.stop();
+    engine->clearObjectSlots(true);
+    engine->emptyObjectSlots();
+    if (!engine->watchReplay(std::move(kept), ParvoxEngine::WatchFrom::highScores)) {
+        // A game of other rules: its score stays in the table, and the screen says what made it.
+        showOutcome(engine->replayProblem());
     }
 }
 

@@ -22,10 +22,15 @@ public:
     /// Draws the table and decides on the row offered for initials.
     void paintStateBackground() override;
     /// Letters, Backspace and Delete edit the initials, and so do the arrows (up and down change the letter under the
-    /// cursor, right and left move it); Enter saves them (when offered) and returns to the menu.
+    /// cursor, right and left move it); Enter saves them (when offered) and returns to the menu. With no entry
+    /// offered, up and down choose a row whose game was kept, and Enter watches it.
     void keyDown(int keyCode) override;
     /// A tap goes back to the menu as Enter does, unless a row waits for initials: those come from the letters.
     void tap(int x, int y) override;
+    /// A click on a row whose game was kept watches it (when no entry is offered).
+    void mouseDown(int button, int x, int y) override;
+    /// The row chosen to watch (from 0), or -1.
+    int chosenRow() const { return chosen; }
     /// A held letter or Backspace types on; a held Enter does nothing more.
     void keyRepeat(int keyCode) override;
     /// Once the initials are written (off the main loop), goes back to the menu, or says why the score did not
@@ -62,6 +67,10 @@ private:
     bool editWithArrows(int keyCode);
     void changeLetterUnderCursor(int step);
     void moveCursor(int step);
+    /// Moves the choice to the next row up or down whose game can be watched.
+    void chooseRow(int step);
+    /// Watches the kept game of the row; on a replay the game cannot play, the screen says why.
+    void watchRow(int row);
 
     ImageRef bannerImage;
     std::string typedInitials;
@@ -69,6 +78,8 @@ private:
     std::uint32_t pendingScore = 0;
     int entryRowY = 0;
     std::string outcome; ///< why the score typed in is not in the file; empty otherwise
+    int chosen = -1;     ///< the row chosen to watch; -1 for none
+    bool watchable[5] = {};
     SoundCue highScoreSound;
     std::shared_ptr<HighScoreAddition> addition; ///< the table the initials are being written into
     BackgroundWriter scoreWriter;                ///< waits, when the screen goes, for a write under way

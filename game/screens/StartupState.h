@@ -35,9 +35,10 @@ public:
     int lastUpdate() const { return lastUpdateTime; }
     const SoundCue& sound() const { return startupSound; }
     const PlayerNotice& notice() const { return loadNotice; }
+    /// Stops the menu's sound and deletes its objects, as every way out of the menu does.
+    void closeMenu();
 
 private:
-    void closeMenu();
     void showLoadRefusal();
     /// Turns the logos in their squares and shows the squares anew.
     void drawLogos();

@@ -18,6 +18,15 @@ bool LaunchOptions::parse(int argc, const char* const* argv, std::string& error)
         } else if (option == "--locale-dir") {
             error = "--locale-dir needs a folder";
             return false;
+        } else if (option == "--replay" && i + 1 < argc) {
+            replayFile = argv[++i];
+        } else if (option == "--verify-replay" && i + 1 < argc) {
+            verifyReplayFile = argv[++i];
+        } else if (option == "--make-demo" && i + 1 < argc) {
+            demoFile = argv[++i];
+        } else if (option == "--replay" || option == "--verify-replay" || option == "--make-demo") {
+            error = option + " needs a replay file";
+            return false;
         } else {
             error = "unknown option '" + option + "'";
             return false;

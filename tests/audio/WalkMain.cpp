@@ -81,6 +81,8 @@ int main(int argc, char** argv)
         [](WalkEngine& game) {
             // The viruses take the same paths on every walk.
             std::srand(7);
+            // Each game draws its seed from the sequence seeded here.
+            game.setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
             addWalk(game);
             return true;
         },

@@ -105,6 +105,8 @@ ScriptedEngine& PlaythroughTest::startGame(unsigned int seed)
     EXPECT_EQ(engine->initialise("Parvox : Size 1024 x 768", 1024, 768, fontFile, fontSize), 0);
     // The engine seeds the generator with the time of day; the viruses must take the same paths every run.
     std::srand(seed);
+    // Each game draws its seed from the sequence seeded here.
+    (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
     return *engine;
 }
 

@@ -487,13 +487,18 @@ TEST_F(HostileFolderTest, ASlowDiskNeitherStopsTheGameNorShortensTheNotice)
     // The write ends two seconds of game time after S: the notice shows for its full time from then.
     replacer.release();
     finishSave();
-    const int writtenAt = engine->getCurrentTick();
+    // Play time goes by a step at a time.
+    const int writtenAt = engine->gameClock();
     iterateAt(tick += 10);
     EXPECT_EQ(running().getNotice().text(), "Game saved");
     EXPECT_GT(noticePixels(), 100);
-    iterateAt(writtenAt + PlayerNotice::shownFor - 100);
+    while (engine->gameClock() < writtenAt + PlayerNotice::shownFor - 100) {
+        iterateAt(tick += 10);
+    }
     EXPECT_GT(noticePixels(), 100) << "still up 1.9 s after the write";
-    iterateAt(writtenAt + PlayerNotice::shownFor + 100);
+    while (engine->gameClock() < writtenAt + PlayerNotice::shownFor + 100) {
+        iterateAt(tick += 10);
+    }
     EXPECT_EQ(noticePixels(), 0) << "gone 2.1 s after the write";
     SavedGame saved;
     FileFailure failure;

@@ -192,12 +192,19 @@ TEST_F(LevelPlayTest, SpaceLaunchesAMissileAtMostEvery251Milliseconds)
         EXPECT_EQ(virus->getCollidables().back(), static_cast<const CollidableInterface*>(missile));
     }
     EXPECT_TRUE(isPlaying(state.getMissileSound()));
-    running().update(start + 250);
+    // Play time goes by 10 ms a step: 250 ms after the launch no second one, 260 ms after it the second.
+    const int launched = engine->gameClock();
+    int tick = start;
+    while (engine->gameClock() < launched + 250) {
+        iterateAt(tick += 10);
+    }
     EXPECT_EQ(state.getLiveMissiles().size() + state.getDeadMissiles().size(), 1u);
-    running().update(start + 251);
+    iterateAt(tick += 10);
     EXPECT_EQ(state.getLiveMissiles().size() + state.getDeadMissiles().size(), 2u);
     releaseKey(' ');
-    running().update(start + 600);
+    for (int step = 0; step < 60; ++step) {
+        iterateAt(tick += 10);
+    }
     EXPECT_EQ(state.getLiveMissiles().size() + state.getDeadMissiles().size(), 2u);
 }
 

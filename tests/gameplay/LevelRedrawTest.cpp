@@ -201,6 +201,8 @@ public:
 TEST_F(LevelRedrawTest, EveryRefreshOfBusyPlayMatchesAWholeRedraw)
 {
     std::srand(13);
+    // Each game draws its seed from the sequence seeded here.
+    (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
     writeSave(busyField);
     engine->setTick(lastTick);
     ASSERT_TRUE(engine->loadSavedGame());

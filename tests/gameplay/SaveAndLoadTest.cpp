@@ -333,9 +333,14 @@ TEST_F(SaveAndLoadTest, SayingWhetherTheGameWasSavedInTheHeadsUpAreaForAboutTwoS
         EXPECT_EQ(std::filesystem::exists("SavedGame.txt"), saves || outcome.saveThere);
         EXPECT_TRUE(filesBesideTheSave().empty());
 
-        iterateAt(tick += 1900);
+        // Play time goes by a step at a time.
+        for (int step = 0; step < 190; ++step) {
+            iterateAt(tick += 10);
+        }
         EXPECT_GT(noticePixels(outcome.colour), before + 100) << "still up after 1.9 s";
-        iterateAt(tick += 200);
+        for (int step = 0; step < 20; ++step) {
+            iterateAt(tick += 10);
+        }
         EXPECT_LE(noticePixels(outcome.colour), before) << "gone after 2.1 s";
         engine->useFileReplacer(nullptr);
     }
@@ -354,7 +359,9 @@ TEST_F(SaveAndLoadTest, ARefusedLoadDuringPlayIsShownInTheHeadsUpArea)
     EXPECT_EQ(running().getNotice().text(), "Saved game not loaded: damaged file");
     EXPECT_GT(noticePixels(refusedColour), before + 100);
     // With no saved game at all, L does nothing and says nothing, as before.
-    iterateAt(3100);
+    for (int tick = 1030; tick <= 3100; tick += 10) {
+        iterateAt(tick);
+    }
     std::filesystem::remove("SavedGame.txt");
     pressKey('l');
     iterateAt(3110);

@@ -141,7 +141,9 @@ public:
     /// Loads a saved level 4 from the menu and shows it on the clock from the next tick on.
     void load(const std::string& save, std::unique_ptr<DisplayClock> clock)
     {
-        std::srand(7);
+        std::srand(8);
+        // Each game draws its seed from the sequence seeded here.
+        (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
         writeSave(save);
         engine->setTick(lastTick);
         ASSERT_TRUE(engine->loadSavedGame());

@@ -186,9 +186,12 @@ TEST_F(SoundCueTableTest, EachLaunchRestartsTheMissileSoundAndMinesQueueTheirs)
     const SoundCue& missile = play.getMissileSound();
     const SoundCue& mine = play.getMineDropSound();
     holdKey(' ');
-    iterateAt(lastTick + 10);
+    iterateAt(lastTick += 10);
     EXPECT_EQ(missile.startCount(), 1);
-    iterateAt(lastTick + 262);
+    // More than 250 ms of play, a step at a time.
+    for (int step = 0; step < 26; ++step) {
+        iterateAt(lastTick += 10);
+    }
     ASSERT_EQ(play.getLiveMissiles().size() + play.getDeadMissiles().size(), 2u);
     releaseKey(' ');
     EXPECT_TRUE(carryOnSoundsUntil([&] { return missile.startCount() == 2; }))

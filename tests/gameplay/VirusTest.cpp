@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/replay/GameRandom.h"
 #include "gameplay/CollidableInterface.h"
 #include "gameplay/GameplayTestSupport.h"
 
@@ -76,18 +77,22 @@ TEST_P(VirusCrossing, StartsAndEndsJustOutsideOppositeEdges)
     ASSERT_EQ(virus->getDrawWidth(), virusSize);
 
     // The draws come in this order: side (random side only), spin, r1, r2, duration.
-    std::srand(crossing.seed);
+    GameRandom expectedDraws;
+    expectedDraws.seed(crossing.seed);
     int side = crossing.entrySide;
     if (side == Virus::randomSide) {
-        side = std::rand() % 4 + 1;
+        side = expectedDraws.next() % 4 + 1;
     }
-    const double spin = (std::rand() % 1000 - 500.0) / 100000.0 * fullTurn;
-    const int r1 = std::rand();
-    const int r2 = std::rand();
-    const int duration = std::rand() % 5000 + 5000;
+    const double spin = (expectedDraws.next() % 1000 - 500.0) / 100000.0 * fullTurn;
+    const int r1 = expectedDraws.next();
+    const int r2 = expectedDraws.next();
+    const int duration = expectedDraws.next() % 5000 + 5000;
 
-    std::srand(crossing.seed);
+    GameRandom draws;
+    draws.seed(crossing.seed);
+    virus->useRandom(&draws);
     virus->choosePath(7000);
+    EXPECT_EQ(draws.drawCount(), expectedDraws.drawCount());
 
     const int w = virusSize;
     const int h = virusSize;
@@ -127,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(EachSide, VirusCrossing,
 TEST_F(VirusTest, RandomSideIsDrawnAgainForEveryCrossing)
 {
     std::unique_ptr<Virus> virus = newVirus(Virus::randomSide);
-    std::srand(99);
+    GameRandom draws;
+    draws.seed(99);
+    virus->useRandom(&draws);
     bool seen[5] = {};
     for (int crossing = 0; crossing < 40; ++crossing) {
         virus->choosePath(1000);
@@ -177,7 +184,9 @@ TEST_F(VirusTest, AtItsEndTimeItStandsAtTheEndAndStartsANewCrossing)
     std::unique_ptr<Virus> virus = virusOnPath(0, 0, 1100, 300, 1000);
     FakeCollidable miss(false, callbacks);
     virus->addCollidable(&miss);
-    std::srand(5);
+    GameRandom draws;
+    draws.seed(5);
+    virus->useRandom(&draws);
     virus->advance(1000);
     EXPECT_EQ(virus->getPosX(), 1100);
     EXPECT_EQ(virus->getPosY(), 300);

@@ -129,6 +129,8 @@ int main(int argc, char** argv)
             SoakEngine engine(player, watchdog, tally, deadline);
             // The engine seeds the generator with the time; the viruses follow the soak's seed instead.
             std::srand(seed + static_cast<unsigned int>(engines));
+            // Each game draws its seed from the sequence seeded here.
+            engine.setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
             if (engine.initialise("Parvox soak : Size 1024 x 768", 1024, 768, fontFile, 36) != 0) {
                 failure = "the engine did not start";
             } else {

@@ -40,6 +40,8 @@ GameWalk::GameWalk(OracleEngine& engine, unsigned seed, Style style)
     : engine(engine), seed(seed), style(style), random(seed), tick(firstTick)
 {
     std::srand(seed);
+    // Each game draws its seed from the sequence seeded here.
+    engine.setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
     if (seed % 3 == 0) {
         controller = std::make_unique<VirtualController>();
     }
@@ -207,6 +209,8 @@ void GameWalk::makeMove()
         movesOnOptions();
     } else if (screen == "high scores") {
         movesOnScores();
+    } else if (screen == "replay") {
+        movesWhileWatching();
     } else if (screen == "instructions" || screen == "controls" || screen == "win" || screen == "lose" ||
                screen == "level introduction") {
         movesOnScrollingText();
@@ -369,13 +373,44 @@ void GameWalk::movesOnScores()
     if (roll < 55) {
         const auto letter = static_cast<SDL_Keycode>('a' + chance(0, 25));
         tap(letter, std::string(1, static_cast<char>(letter)));
-    } else if (roll < 65) {
+    } else if (roll < 62) {
         tap(SDLK_BACKSPACE, "BACKSPACE");
-    } else if (roll < 70) {
+    } else if (roll < 65) {
         tap(SDLK_LEFT, "LEFT");
+    } else if (roll < 72) {
+        const SDL_Keycode key = oneIn(2) ? SDLK_DOWN : SDLK_UP;
+        tap(key, SDL_GetKeyName(key));
+    } else if (roll < 75) {
+        clickAt(chance(250, 700), chance(240, 500));
     } else {
         tapAction(GameAction::enter, "ENTER");
     }
+}
+
+void GameWalk::movesWhileWatching()
+{
+    const int roll = chance(0, 99);
+    if (roll < 25) {
+        tap(SDLK_p, "pause the replay");
+    } else if (roll < 50) {
+        tap(SDLK_f, "faster");
+    } else if (roll < 60) {
+        tap(SDLK_ESCAPE, "ESC");
+    } else if (roll < 70) {
+        tap(SDLK_SPACE, "SPACE");
+    } else {
+        dragAcrossWindow();
+    }
+}
+
+void GameWalk::clickAt(int x, int y)
+{
+    note("click at " + std::to_string(x) + "," + std::to_string(y));
+    SDL_Window* window = engine.getWindow();
+    SDL_Event press = inWindow(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), window);
+    SDL_Event release = inWindow(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), window);
+    SDL_PushEvent(&press);
+    SDL_PushEvent(&release);
 }
 
 void GameWalk::movesOnScrollingText()

@@ -56,6 +56,8 @@ private:
     void movesOnPause();
     void movesOnOptions();
     void movesOnScores();
+    void movesWhileWatching();
+    void clickAt(int x, int y);
     void movesOnScrollingText();
     bool globalMove();
 

@@ -41,6 +41,10 @@ std::string PictureFault::describe() const
 std::string screenName(const ParvoxEngine& engine)
 {
     const EngineState* current = engine.currentState();
+    // Watching a replay shows level play with the replay's line over it.
+    if (engine.isWatching()) {
+        return "replay";
+    }
     const std::pair<const EngineState*, const char*> names[] = {
         {engine.startupState(), "menu"},       {engine.instructionsState(), "instructions"},
         {engine.controlsState(), "controls"},  {engine.levelInstructionsState(), "level introduction"},

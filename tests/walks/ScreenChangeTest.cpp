@@ -2,6 +2,7 @@
 // redraw of the same moment. Each change is made while the screen before it still waits for an area redraw
 // (the menu's turning logos, the ships and viruses of level play), which is when a painting clipped to that
 // area would leave the old screen showing.
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include "engine/PageInput.h"
+#include "game/replay/Replay.h"
 #include "game/screens/OptionsState.h"
 #include "game/screens/PausedState.h"
 #include "gameplay/Mine.h"
@@ -97,6 +99,46 @@ public:
         }
         tap(SDLK_n);
         play(1500);
+    }
+    /// Plays a short game, gives it up and keeps it as the high score of ABC, then shows the table from the menu.
+    void winAndKeep()
+    {
+        startFirstLevel();
+        tap(SDLK_SPACE);
+        play(400);
+        tap(SDLK_q);
+        play(300);
+        Replay kept;
+        FileFailure failure;
+        if (kept.readFile(ParvoxEngine::lastReplayFileName, failure)) {
+            kept.initials = "ABC";
+            std::ofstream("HighScores.txt") << "ABC " << kept.score << "\n";
+            kept.writeFile(ParvoxEngine::keptReplayFileName(0), engine->fileReplacer(), failure);
+        }
+        tap(SDLK_RETURN);
+        play(300);
+        tap(SDLK_h);
+        play(300);
+    }
+    /// Wins, keeps the game and chooses it on the table to watch.
+    void winAndWatch()
+    {
+        winAndKeep();
+        tap(SDLK_DOWN);
+        play(100);
+        tap(SDLK_RETURN);
+        play(100);
+    }
+    /// Shorter waits of the attract mode, so that a change goes through it quickly.
+    void attractTimings(int idleMs, int watchMs, int tableMs) { engine->setAttractTimings(idleMs, watchMs, tableMs); }
+    void click(int x, int y)
+    {
+        SDL_Window* shown = engine->getWindow();
+        SDL_Event press = inWindow(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), shown);
+        SDL_Event release = inWindow(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), shown);
+        SDL_PushEvent(&press);
+        SDL_PushEvent(&release);
+        play(20);
     }
     /// Drags the field's first mine by (dx, dy) with the left button.
     void dragFirstMine(int dx, int dy)
@@ -338,6 +380,61 @@ const std::vector<ChangeCase>& changeCases()
              t.play(300);
          },
          "pause"},
+        {"WatchAKeptGameFromTheHighScoresAndBack", "", 60,
+         [](ScreenChangeTest& t) {
+             t.winAndWatch();
+             t.play(400);
+             t.tap(SDLK_p);
+             t.play(100);
+             t.tap(SDLK_p);
+             t.tap(SDLK_f);
+             t.play(200);
+             t.tap(SDLK_ESCAPE);
+             t.play(300);
+         },
+         "high scores"},
+        {"AWatchedGameEndsOnTheHighScores", "", 144,
+         [](ScreenChangeTest& t) {
+             t.winAndWatch();
+             t.tap(SDLK_f);
+             t.tap(SDLK_f);
+             t.tap(SDLK_f);
+             t.play(3000);
+         },
+         "high scores"},
+        {"ClickARowToWatchThenEnterBack", "", 100,
+         [](ScreenChangeTest& t) {
+             t.winAndKeep();
+             t.click(400, 265);
+             t.play(300);
+             t.tap(SDLK_RETURN);
+             t.play(300);
+         },
+         "high scores"},
+        {"TheMenuLeftAloneShowsTheDemoThenTheTableThenTheMenu", "", 60,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 900, 300);
+             t.play(450);
+             t.play(900);
+             // Back on the menu, and not yet idle long enough for the next round.
+             t.play(250);
+         },
+         "menu"},
+        {"AKeyEndsTheDemoOnTheMenu", "", 144,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 900, 300);
+             t.play(600);
+             t.tap(SDLK_x);
+             t.play(150);
+         },
+         "menu"},
+        {"AMoveOfTheMouseEndsTheTableOnTheMenu", "", 100,
+         [](ScreenChangeTest& t) {
+             t.attractTimings(300, 600, 2000);
+             t.play(1100);
+             t.drag(100, 100, 400, 300);
+         },
+         "menu"},
         {"GiveUpToLoseToMenu", "", 100,
          [](ScreenChangeTest& t) {
              t.startFirstLevel();
@@ -371,6 +468,8 @@ TEST_P(ScreenChangeTable, EveryPictureOfTheChangeIsWhole)
     const ChangeCase& change = GetParam();
     ASSERT_TRUE(startGame(change.refreshRate, change.save));
     std::srand(7);
+    // Each game draws its seed from the sequence seeded here.
+    (*engine).setSeedSource([] { return static_cast<std::uint32_t>(std::rand()); });
     change.moves(*this);
     EXPECT_FALSE(engine->faultSeen()) << engine->firstFault.describe();
     EXPECT_EQ(screenName(*engine), change.endsOn);

@@ -38,8 +38,9 @@ TEST_F(PausedStateTest, GameClockStandsStillWhilePaused)
     pressKey('p');
     EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->runningState()));
     EXPECT_EQ(engine->gameClock(), before);
+    // Play time goes by one step of play an update step, whatever the wall clock did meanwhile.
     iterateAt(60100);
-    EXPECT_EQ(engine->gameClock(), before + 100);
+    EXPECT_EQ(engine->gameClock(), before + ParvoxEngine::playStepLength);
 }
 
 TEST_F(PausedStateTest, MessageIsDrawnOverTheLevelsOwnDisplay)
