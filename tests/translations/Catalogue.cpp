@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -99,4 +100,11 @@ std::vector<std::string> fileLines(const std::string& path)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string builtCatalogue(const std::string& language)
+{
+    std::ifstream file(std::string(PARVOX_RUN_DIR) + "/locale/" + language + "/LC_MESSAGES/parvox.mo",
+                       std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

@@ -20,3 +20,6 @@ std::vector<std::string> placesIn(const std::string& text);
 
 /// The lines of a text file, without line ends.
 std::vector<std::string> fileLines(const std::string& path);
+
+/// The bytes of a language's catalogue as the build compiled it into the run folder.
+std::string builtCatalogue(const std::string& language);

@@ -27,13 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string builtCatalogue(const std::string& language)
-{
-    std::ifstream file(std::string(PARVOX_RUN_DIR) + "/locale/" + language + "/LC_MESSAGES/parvox.mo",
-                       std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::uint32_t wordAt(const std::string& bytes, std::size_t at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -14,17 +13,11 @@
 
 #include "game/text/LanguageChoice.h"
 #include "game/text/Translation.h"
+#include "translations/Catalogue.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string builtCatalogue(const std::string& language)
-{
-    std::ifstream file(std::string(PARVOX_RUN_DIR) + "/locale/" + language + "/LC_MESSAGES/parvox.mo",
-                       std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct Case
 {
