@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/replay/Replay.h"
+#include "tests/fuzz/RoundTrip.h"
 
 namespace {
 
@@ -27,29 +28,10 @@ Replay recordedGame()
     return replay;
 }
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    Replay replay = recordedGame();
-    const std::string before = replay.format();
-    std::string why;
-    if (!replay.parse(text, why)) {
-        check(!why.empty());
-        check(replay.format() == before);
-        return 0;
-    }
-    const std::string written = replay.format();
-    Replay again;
-    std::string whyAgain;
-    check(again.parse(written, whyAgain));
-    check(again.format() == written);
+    checkRoundTrip(recordedGame(), std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gameplay/SavedGame.h"
+#include "tests/fuzz/RoundTrip.h"
 
 namespace {
 
@@ -25,29 +26,10 @@ SavedGame gameInProgress()
     return game;
 }
 
-void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    SavedGame game = gameInProgress();
-    const std::string before = game.format();
-    std::string why;
-    if (!game.parse(text, why)) {
-        check(!why.empty());
-        check(game.format() == before);
-        return 0;
-    }
-    const std::string written = game.format();
-    SavedGame again;
-    std::string whyAgain;
-    check(again.parse(written, whyAgain));
-    check(again.format() == written);
+    checkRoundTrip(gameInProgress(), std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }
