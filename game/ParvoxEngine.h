@@ -120,14 +120,15 @@ public:
     SoundMixer& soundMixer() { return sounds; }
 
     // Replays (ParvoxEngineReplay.cpp). Every game is recorded from the first step of level 1 (or of a loaded
-    // game) to its end; the last one is kept in lastReplayFileName, each high score's in keptReplayFileName.
+    // game) to its end; the last one is kept in lastReplayFileName, each high score's in keptReplayFileName, both
+    // in the player's folder (playerFile).
     static constexpr const char* lastReplayFileName = "replays/last.replay";
     static constexpr const char* savedReplayFileName = "replays/saved.replay";
     /// Play time at the first step of a game, in ms; play time then grows by the update step, 10 ms, a step.
     static constexpr int playTimeAtStart = 1000;
     static constexpr int playStepLength = 10;
-    /// The file that keeps the replay of the high-score row (from 0).
-    static std::string keptReplayFileName(int row);
+    /// The file that keeps the replay of the high-score row (from 0), in the player's folder.
+    std::string keptReplayFileName(int row) const;
     /// The game's only source of chance; level play alone draws from it.
     GameRandom& gameRandom() { return playRandom; }
     /// Where a new game's seed comes from: the time of day unless set (tests fix it).

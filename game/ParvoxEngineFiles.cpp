@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "game/files/FileReplacer.h"
 #include "game/files/HighScoreFile.h"
@@ -100,8 +102,13 @@ int ParvoxEngine::takeHighScoreOutcome(const HighScoreAddition& addition, bool w
 void ParvoxEngine::removeStaleTemporaryFiles() const
 {
     const std::time_t now = std::time(nullptr);
-    for (const std::string& fileName :
-         {playerFile(highScoreFileName), playerFile(RunningState::savedGameFileName), settingsStore.path()}) {
+    std::vector<std::string> kept = {playerFile(highScoreFileName), playerFile(RunningState::savedGameFileName),
+                                     settingsStore.path(), playerFile(lastReplayFileName),
+                                     playerFile(savedReplayFileName)};
+    for (std::size_t row = 0; row < maxHighScores; ++row) {
+        kept.push_back(keptReplayFileName(static_cast<int>(row)));
+    }
+    for (const std::string& fileName : kept) {
         const int removed = FileReplacer::removeStaleTemporaryFiles(fileName, now);
         if (removed > 0) {
             std::cout << fillIn(tr("Removed {count} temporary file(s) an interrupted write of {file} left behind"),

@@ -57,9 +57,9 @@ std::uint32_t timeOfDaySeed()
 
 } // namespace
 
-std::string ParvoxEngine::keptReplayFileName(int row)
+std::string ParvoxEngine::keptReplayFileName(int row) const
 {
-    return "replays/best" + std::to_string(row + 1) + ".replay";
+    return playerFolder + "replays/best" + std::to_string(row + 1) + ".replay";
 }
 
 bool ParvoxEngine::isPlayClockOn() const
@@ -231,7 +231,7 @@ bool ParvoxEngine::takePlayKey(int keyCode)
         kept.lives = m_runningState->getLives();
         kept.date = today();
         FileFailure failure;
-        if (!kept.writeFile(savedReplayFileName, fileReplacer(), failure)) {
+        if (!kept.writeFile(playerFile(savedReplayFileName), fileReplacer(), failure)) {
             std::cerr << "The replay of the saved game was not kept: " << failure.details << std::endl;
         }
     }
@@ -266,7 +266,7 @@ void ParvoxEngine::recordLoadedGame(bool fromMenu)
     const std::string loadedText = m_runningState->getLoadedText();
     Replay kept;
     FileFailure ignored;
-    if (kept.readFile(savedReplayFileName, ignored) && kept.playsUnderTheseRules() && !kept.events.empty() &&
+    if (kept.readFile(playerFile(savedReplayFileName), ignored) && kept.playsUnderTheseRules() && !kept.events.empty() &&
         kept.events.back().text == loadedText) {
         replays.continueRecording(std::move(kept));
     } else if (fromMenu || !replays.isRecording()) {
@@ -314,7 +314,7 @@ void ParvoxEngine::finishRecording(const char* ending)
     made.date = today();
     replays.stop();
     FileFailure failure;
-    if (!made.writeFile(lastReplayFileName, fileReplacer(), failure)) {
+    if (!made.writeFile(playerFile(lastReplayFileName), fileReplacer(), failure)) {
         std::cerr << "The replay of the game was not kept: " << failure.details << std::endl;
     }
 }
@@ -326,7 +326,7 @@ void ParvoxEngine::keepReplayForRow(int row, const std::string& initials)
     }
     Replay last;
     FileFailure failure;
-    if (!last.readFile(lastReplayFileName, failure) || last.score != score || last.ending != "won") {
+    if (!last.readFile(playerFile(lastReplayFileName), failure) || last.score != score || last.ending != "won") {
         return;
     }
     last.initials = initials;
@@ -339,7 +339,7 @@ void ParvoxEngine::keepReplayForRow(int row, const std::string& initials)
     if (!last.writeFile(keptReplayFileName(row), fileReplacer(), failure)) {
         std::cerr << "The replay of the high score was not kept: " << failure.details << std::endl;
     }
-    last.writeFile(lastReplayFileName, fileReplacer(), failure);
+    last.writeFile(playerFile(lastReplayFileName), fileReplacer(), failure);
 }
 
 bool ParvoxEngine::readKeptReplay(int row, Replay& replay) const

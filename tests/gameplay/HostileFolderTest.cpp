@@ -368,7 +368,11 @@ TEST_F(HostileFolderTest, StartUpRemovesOnlyItsOwnOldTemporaryFiles)
         {"Notes.txt.a1B2c3", 120, false},      // nor this
         {"HighScores.txt.old", 120, false},    // nor this
         {"settings.txt.r4T5y6", 90, true},     {"settings.txt.fresh3", 5, false},
+        {"replays/last.replay.k8L9m0", 90, true}, {"replays/saved.replay.n1B2v3", 90, true},
+        {"replays/best5.replay.c4X5z6", 90, true}, {"replays/best5.replay.fresh4", 5, false},
+        {"replays/other.replay.a1B2c3", 90, false}, // not a file of ours
     };
+    fs::create_directories("replays");
     fs::create_directories(elsewhere);
     writeFile(std::string(elsewhere) + "/SavedGame.txt", goodSave);
     fs::remove("SavedGame.txt");

@@ -343,6 +343,31 @@ TEST_F(ReplayPlayTest, ASavedAndLoadedGameStillProvesItsScoreFromLevelOne)
     EXPECT_NE(said.find("cannot be proved"), std::string::npos) << said;
 }
 
+TEST_F(ReplayPlayTest, AGameWithAPlayersFolderKeepsItsReplaysThereAndNotInTheGamesFolder)
+{
+    // As on Windows: the game's own folder (the working folder here) may not be written, the player's folder is.
+    LaunchOptions options;
+    options.playerFolder = "player/";
+    std::filesystem::create_directories(options.playerFolder);
+    engine.reset();
+    startGame(options);
+    engine->setSeedSource([] { return 11u; });
+    startFromMenu();
+    Trail ignored;
+    for (int i = 0; i < 100; ++i) {
+        step(at100Hz, ignored);
+    }
+    saveAndWait();
+    pressKey('q');
+    EXPECT_TRUE(std::filesystem::exists("player/SavedGame.txt"));
+    EXPECT_TRUE(std::filesystem::exists(std::string("player/") + ParvoxEngine::savedReplayFileName));
+    const Replay last = readReplay(std::string("player/") + ParvoxEngine::lastReplayFileName);
+    EXPECT_EQ(last.ending, "gave up");
+    EXPECT_EQ(engine->keptReplayFileName(0), "player/replays/best1.replay");
+    EXPECT_FALSE(std::filesystem::exists("replays")) << "a replay was written into the game's own folder";
+    EXPECT_FALSE(std::filesystem::exists("SavedGame.txt"));
+}
+
 TEST_F(ReplayPlayTest, NoScreenOutsidePlayDrawsFromTheGamesGenerator)
 {
     const unsigned long before = engine->gameRandom().drawCount();

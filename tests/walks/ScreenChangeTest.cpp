@@ -113,7 +113,7 @@ public:
         if (kept.readFile(ParvoxEngine::lastReplayFileName, failure)) {
             kept.initials = "ABC";
             std::ofstream("HighScores.txt") << "ABC " << kept.score << "\n";
-            kept.writeFile(ParvoxEngine::keptReplayFileName(0), engine->fileReplacer(), failure);
+            kept.writeFile(engine->keptReplayFileName(0), engine->fileReplacer(), failure);
         }
         tap(SDLK_RETURN);
         play(300);

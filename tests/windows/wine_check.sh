@@ -5,7 +5,7 @@
 # - the installer, silent (/S): the game in Program Files, its Start-menu entry, its entry among the programs;
 # - the installed game: its window painted with the title, Enter into the level's introduction, Enter into level
 #   play (the heads-up display), S writes the save under the player's AppData\Roaming\Parvox, Q back to the menu
-#   through the lose screen, Esc ends it with status 0;
+#   through the lose screen (the game's replay kept beside the save), Esc ends it with status 0;
 # - the uninstaller, silent: the program, its entry and its shortcut gone, the player's files kept;
 # - the zip's game, unpacked into a folder of its own, with a player's folder whose name has non-ASCII letters
 #   (C:\users\Zoë): the same play, the save in that folder.
@@ -97,6 +97,14 @@ blue='b > 0.7 && b > r + 0.24'
 # The screens told apart by their texts: the title's blue letters, the introduction's yellow "Press ENTER" low
 # down, the heads-up display's yellow "Lives" at the top left.
 shows_menu() { shot menu && is_above "$(share menu 1024 160 0 0 "$blue")" 0.02; }
+# The menu's labels (the column of what each key does) cut from screenshot NAME into NAME-labels.png.
+labels() { convert "$work/$1.png" -crop "300x400+$((left + 500))+$((top + 340))" +repage "$work/$1-labels.png"; }
+# The lose screen shows the same title banner as the menu: back on the menu means the menu's own labels again,
+# as they were when the game started.
+back_on_menu() {
+  shows_menu && labels menu &&
+    ! is_above "$(compare -metric AE -fuzz 10% "$work/first-labels.png" "$work/menu-labels.png" null: 2>&1 | cut -d' ' -f1)" 100
+}
 shows_introduction() { shot introduction && is_above "$(share introduction 340 145 280 600 "$yellow")" 0.01; }
 shows_play() { shot play && is_above "$(share play 100 45 140 25 "$yellow")" 0.05; }
 left_play() { shot after && ! is_above "$(share after 100 45 140 25 "$yellow")" 0.05; }
@@ -123,6 +131,8 @@ play() {
   [ "$WIDTH $HEIGHT" = "1024 768" ] || fail "$what: the window is ${WIDTH}x$HEIGHT, not 1024x768"
   xdotool windowfocus --sync "$window" 2> /dev/null
   eventually shows_menu || { fail "$what: the title is not painted"; return; }
+  labels menu
+  mv "$work/menu-labels.png" "$work/first-labels.png"
   xdotool key Return
   eventually shows_introduction || { fail "$what: Enter did not lead to the level's introduction"; return; }
   xdotool key Return
@@ -133,7 +143,8 @@ play() {
   # come after that time on a busy machine, and start a new game from the menu).
   xdotool key q
   eventually left_play || fail "$what: Q did not end the game"
-  eventually shows_menu || fail "$what: giving up did not lead back to the menu"
+  eventually back_on_menu || fail "$what: giving up did not lead back to the menu"
+  [ -s "$player/replays/last.replay" ] || fail "$what: the game given up was not kept in $player\\replays"
   xdotool key Escape
   eventually ended || { fail "$what: Esc did not end the game"; return; }
   wait "$game_pid"
@@ -174,9 +185,9 @@ mkdir -p "$work/locales"
 if localedef -i fr_FR -f UTF-8 "$work/locales/fr_FR.UTF-8" > "$work/localedef.log" 2>&1; then
   # How many pixels of the menu's labels differ from the English menu's.
   labels_changed() {
-    convert "$work/menu-english.png" -crop "300x400+$((left + 500))+$((top + 340))" +repage "$work/a.png"
-    convert "$work/menu.png" -crop "300x400+$((left + 500))+$((top + 340))" +repage "$work/b.png"
-    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+    labels menu-english
+    labels menu
+    compare -metric AE "$work/menu-english-labels.png" "$work/menu-labels.png" null: 2>&1 | cut -d' ' -f1
   }
   in_french() { shows_menu && is_above "$(labels_changed)" 1000; }
   (cd "$work" && exec env LOCPATH="$work/locales" LANG=fr_FR.UTF-8 wine "C:\\Spiele\\$folder\\Parvox.exe" \

@@ -85,7 +85,7 @@ TEST_F(AttractModeTest, TheBestKeptGameIsShownBeforeTheDemo)
     ASSERT_TRUE(best.readFile(ParvoxEngine::demoReplayFileName, failure));
     best.initials = "ACE";
     best.score = 1200;
-    ASSERT_TRUE(best.writeFile(ParvoxEngine::keptReplayFileName(0), engine->fileReplacer(), failure));
+    ASSERT_TRUE(best.writeFile(engine->keptReplayFileName(0), engine->fileReplacer(), failure));
     runUntil(firstTick + ParvoxEngine::attractIdleMs + gap);
     ASSERT_TRUE(engine->isWatching());
     EXPECT_EQ(engine->replaySession().replay().initials, "ACE");
