@@ -190,6 +190,9 @@ public:
     virtual int keyForControllerButton(int button) const;
     /// Runs when a game controller has been unplugged, after the keys it held were released.
     virtual void handleControllerRemoved();
+    /// Runs first when any controller button goes down, the d-pad's too, whatever it stands for; true takes the
+    /// press for the game itself, so nothing else hears of it. The default takes none.
+    virtual bool takeAnyControllerButton();
     /// Runs when a controller button (other than the d-pad) goes down, before it stands for any key; true takes
     /// the press for the game itself, so it stands for no key. The default takes none.
     virtual bool claimControllerButton(int button);

@@ -214,6 +214,11 @@ int BaseEngine::keyForControllerButton(int button) const
     }
 }
 
+bool BaseEngine::takeAnyControllerButton()
+{
+    return false;
+}
+
 bool BaseEngine::claimControllerButton(int)
 {
     return false;

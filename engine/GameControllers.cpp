@@ -49,7 +49,8 @@ void GameControllers::handleEvent(const SDL_Event& event)
     case SDL_CONTROLLERBUTTONDOWN:
         if (Controller* controller = find(event.cbutton.which))
         {
-            if (!isDpad(event.cbutton.button) && engine.claimControllerButton(event.cbutton.button))
+            if (engine.takeAnyControllerButton() ||
+                (!isDpad(event.cbutton.button) && engine.claimControllerButton(event.cbutton.button)))
                 break;
             press(*controller, event.cbutton.button, keyForButton(event.cbutton.button));
         }

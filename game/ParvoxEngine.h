@@ -243,6 +243,8 @@ public:
     /// Tells the sound mixer, which carries on silently when the device was its output's.
     void handleAudioDeviceRemoved(unsigned int device, bool capture) override;
     /// The options screen takes the buttons it is waiting for to bind them.
+    /// Any button ends the attract mode (and does nothing else), or counts as input on the menu.
+    bool takeAnyControllerButton() override;
     bool claimControllerButton(int button) override;
     /// A key bound to an action stands for that action's standard key, which the screens test for; on the screens
     /// where the player types or binds keys, keys stand for themselves (the mute key still mutes).

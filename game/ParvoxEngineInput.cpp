@@ -186,6 +186,17 @@ bool ParvoxEngine::isBindingNow() const
     return m_currentState && m_currentState == m_optionsState && m_optionsState->isWaitingForKey();
 }
 
+bool ParvoxEngine::takeAnyControllerButton()
+{
+    if (endAttractMode()) {
+        return true;
+    }
+    if (m_currentState && m_currentState == m_startupState) {
+        noteMenuInput();
+    }
+    return false;
+}
+
 bool ParvoxEngine::claimControllerButton(int button)
 {
     return m_currentState && m_currentState->claimButton(button);

@@ -266,8 +266,8 @@ void ParvoxEngine::recordLoadedGame(bool fromMenu)
     const std::string loadedText = m_runningState->getLoadedText();
     Replay kept;
     FileFailure ignored;
-    if (kept.readFile(playerFile(savedReplayFileName), ignored) && kept.playsUnderTheseRules() && !kept.events.empty() &&
-        kept.events.back().text == loadedText) {
+    if (kept.readFile(playerFile(savedReplayFileName), ignored) && kept.playsUnderTheseRules() &&
+        !kept.events.empty() && kept.events.back().text == loadedText) {
         replays.continueRecording(std::move(kept));
     } else if (fromMenu || !replays.isRecording()) {
         replays.startRecording(PARVOX_VERSION, 0, true);
@@ -580,7 +580,8 @@ int ParvoxEngine::verifyReplay(const std::string& fileName, std::ostream& out)
     Replay replay;
     FileFailure failure;
     if (!replay.readFile(fileName, failure)) {
-        out << "cannot read " << fileName << ": " << failure.reason << "\n";
+        out << fillIn(tr("The replay {file} cannot be played: {why}"), {{"file", fileName}, {"why", failure.reason}})
+            << "\n";
         return 2;
     }
     if (!replay.playsUnderTheseRules()) {
@@ -588,7 +589,7 @@ int ParvoxEngine::verifyReplay(const std::string& fileName, std::ostream& out)
         return 2;
     }
     if (replay.fromSavedGame) {
-        out << "this replay starts from a saved game: its start cannot be proved\n";
+        out << tr("this replay starts from a saved game: its start cannot be proved") << "\n";
         return 1;
     }
     const Replay claimed = replay;
@@ -625,17 +626,17 @@ int ParvoxEngine::verifyReplay(const std::string& fileName, std::ostream& out)
         return 1;
     }
     if (loadUnproved) {
-        out << "this replay loads a game it did not save: its start cannot be proved\n";
+        out << tr("this replay loads a game it did not save: its start cannot be proved") << "\n";
         return 1;
     }
     const bool matches = static_cast<std::uint32_t>(lastScore) == claimed.score && lastLevel == claimed.level &&
                          lastLives == claimed.lives && steps == claimed.steps;
     if (!matches) {
-        out << "the game went another way: the file claims score " << claimed.score << " level " << claimed.level
-            << " lives " << claimed.lives << " steps " << claimed.steps << "\n";
+        out << tr("the game went another way: the file claims") << " score " << claimed.score << " level "
+            << claimed.level << " lives " << claimed.lives << " steps " << claimed.steps << "\n";
         return 1;
     }
-    out << "the replay proves its score\n";
+    out << tr("the replay proves its score") << "\n";
     return 0;
 }
 

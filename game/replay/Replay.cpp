@@ -8,6 +8,7 @@
 
 #include "game/files/FileReplacer.h"
 #include "game/files/GameFileReader.h"
+#include "game/text/Translation.h"
 
 namespace {
 
@@ -63,7 +64,14 @@ bool splitLines(const std::string& text, std::vector<std::string>& lines)
     return true;
 }
 
-/// Reads the lines one after the other; the first fault it meets is kept as the reason.
+/// A reason given for an input, with the number of its line.
+std::string onLine(const std::string& why, std::size_t line)
+{
+    return fillIn(tr("{why} (line {line})"), {{"why", why}, {"line", std::to_string(line)}});
+}
+
+/// Reads the lines one after the other; the first fault it meets is kept as the reason, in the player's language.
+/// The file's own words (score, level...) are named as the file has them.
 class LineReader
 {
 public:
@@ -73,12 +81,13 @@ public:
     bool field(const char* name, std::string& value)
     {
         if (next >= lines.size()) {
-            return fail("the file is cut short");
+            return fail(tr("the file is cut short"));
         }
         const std::string& line = lines[next++];
         const std::string prefix = std::string(name) + " ";
         if (line.compare(0, prefix.size(), prefix) != 0 || line.size() == prefix.size()) {
-            return fail("line " + std::to_string(next) + " should give the " + name);
+            return fail(
+                fillIn(tr("line {line} should give \"{key}\""), {{"line", std::to_string(next)}, {"key", name}}));
         }
         value = line.substr(prefix.size());
         return true;
@@ -86,16 +95,18 @@ public:
     bool number(const char* name, long long lowest, long long highest, long long& value)
     {
         std::string text;
-        return field(name, text) && toNumber(text, lowest, highest, value, name);
+        return field(name, text) && (toNumber(text, lowest, highest, value) ||
+                                     fail(fillIn(tr("\"{key}\" is out of range or not a number"), {{"key", name}})));
     }
-    bool toNumber(const std::string& text, long long lowest, long long highest, long long& value, const char* what)
+    /// An input's number; false (with no reason) when it is out of range or no number.
+    bool toNumber(const std::string& text, long long lowest, long long highest, long long& value)
     {
         errno = 0;
         char* end = nullptr;
         const long long read = std::strtoll(text.c_str(), &end, 10);
         if (text.empty() || *end != '\0' || errno == ERANGE || read < lowest || read > highest ||
             std::isspace(static_cast<unsigned char>(text[0]))) {
-            return fail(std::string("the ") + what + " is out of range or not a number");
+            return false;
         }
         value = read;
         return true;
@@ -241,7 +252,7 @@ bool Replay::parse(const std::string& text, std::string& why)
 {
     std::vector<std::string> lines;
     if (!splitLines(text, lines)) {
-        why = "the file holds control characters";
+        why = tr("the file holds control characters");
         return false;
     }
     LineReader reader(lines);
@@ -249,21 +260,23 @@ bool Replay::parse(const std::string& text, std::string& why)
     long long number = 0;
     std::string word;
     if (!reader.number(magic, formatNumber, formatNumber, number)) {
-        why = "not a replay this game can read";
+        why = tr("not a replay this game can read");
         return false;
     }
     bool ok = reader.field("version", read.gameVersion) &&
-              (validVersion(read.gameVersion) || reader.fail("the version is not a version"));
+              (validVersion(read.gameVersion) || reader.fail(tr("\"version\" gives no version")));
     ok = ok && reader.number("rules", 0, 1000000, number);
     read.rules = static_cast<int>(number);
     ok = ok && reader.number("seed", 0, 4294967295LL, number);
     read.seed = static_cast<std::uint32_t>(number);
-    ok = ok && reader.field("start", word) && (word == "new" || word == "saved" || reader.fail("unknown start"));
+    ok = ok && reader.field("start", word) &&
+         (word == "new" || word == "saved" || reader.fail(tr("\"start\" is neither new nor saved")));
     read.fromSavedGame = word == "saved";
     ok = ok && reader.field("initials", word) &&
-         (word == "-" || validInitials(word) || reader.fail("the initials are not initials"));
+         (word == "-" || validInitials(word) || reader.fail(tr("\"initials\" are not up to three capital letters")));
     read.initials = word == "-" ? std::string() : word;
-    ok = ok && reader.field("date", word) && (word == "-" || validDate(word) || reader.fail("the date is no date"));
+    ok = ok && reader.field("date", word) &&
+         (word == "-" || validDate(word) || reader.fail(tr("\"date\" is not a date")));
     read.date = word == "-" ? std::string() : word;
     ok = ok && reader.number("score", 0, highestScore, number);
     read.score = static_cast<std::uint32_t>(number);
@@ -273,7 +286,7 @@ bool Replay::parse(const std::string& text, std::string& why)
     read.lives = static_cast<int>(number);
     ok = ok && reader.number("steps", 0, maxSteps, number);
     read.steps = static_cast<std::uint32_t>(number);
-    ok = ok && reader.field("ending", word) && (word.size() <= 16 || reader.fail("unknown ending"));
+    ok = ok && reader.field("ending", word) && (word.size() <= 16 || reader.fail(tr("\"ending\" is too long")));
     read.ending = word == "-" ? std::string() : word;
     long long count = 0;
     ok = ok && reader.number("events", 0, maxFileBytes, count);
@@ -289,7 +302,7 @@ bool Replay::parse(const std::string& text, std::string& why)
     std::uint32_t lastStep = 0;
     for (long long i = 0; i < count; ++i) {
         if (reader.atEnd()) {
-            why = "the file is cut short";
+            why = tr("the file is cut short");
             return false;
         }
         const std::size_t lineNumber = reader.lineNumber() + 1;
@@ -297,16 +310,15 @@ bool Replay::parse(const std::string& text, std::string& why)
         // A loaded game's numbers are the rest of its line.
         const bool textLast = line.compare(0, 2, "l ") == 0 || line.compare(0, 2, "k ") == 0;
         const std::vector<std::string> parts = words(line, textLast ? 4 : 6);
-        const std::string where = " (line " + std::to_string(lineNumber) + ")";
         ReplayEvent event;
         long long step = 0;
-        if (parts.size() < 3 || parts[0].size() != 1 || !reader.toNumber(parts[1], 0, maxSteps, step, "step")) {
-            why = reader.why.empty() ? "an input is damaged" + where : reader.why + where;
+        if (parts.size() < 3 || parts[0].size() != 1 || !reader.toNumber(parts[1], 0, maxSteps, step)) {
+            why = onLine(tr("an input is damaged"), lineNumber);
             return false;
         }
         event.step = static_cast<std::uint32_t>(step);
         if (event.step < lastStep || event.step > read.steps) {
-            why = "an input is out of order" + where;
+            why = onLine(tr("an input is out of order"), lineNumber);
             return false;
         }
         lastStep = event.step;
@@ -317,18 +329,18 @@ bool Replay::parse(const std::string& text, std::string& why)
         switch (parts[0][0]) {
         case 'h':
             event.kind = ReplayEvent::Kind::held;
-            good = parts.size() == 3 && reader.toNumber(parts[2], 0, 15, a, "held actions");
+            good = parts.size() == 3 && reader.toNumber(parts[2], 0, 15, a);
             event.value = static_cast<std::uint32_t>(a);
             break;
         case 'c':
             event.kind = ReplayEvent::Kind::check;
-            good = parts.size() == 3 && reader.toNumber(parts[2], 0, 4294967295LL, a, "checksum");
+            good = parts.size() == 3 && reader.toNumber(parts[2], 0, 4294967295LL, a);
             event.value = static_cast<std::uint32_t>(a);
             break;
         case 'k':
             event.kind = ReplayEvent::Kind::key;
-            good = (parts.size() == 3 || parts.size() == 4) && reader.toNumber(parts[2], 0, 255, a, "key") &&
-                   (isRecordedKey(a) || reader.fail("a key the game does not record"));
+            good = (parts.size() == 3 || parts.size() == 4) && reader.toNumber(parts[2], 0, 255, a) &&
+                   (isRecordedKey(a) || reader.fail(tr("a key the game does not record")));
             // A save carries the game it kept.
             good = good && (parts.size() == 3 || (a == 's' && validLoadText(parts[3])));
             event.index = static_cast<int>(a);
@@ -338,17 +350,17 @@ bool Replay::parse(const std::string& text, std::string& why)
             break;
         case 'd':
             event.kind = ReplayEvent::Kind::mine;
-            good = parts.size() == 5 && reader.toNumber(parts[2], 0, maxMineIndex, a, "mine") &&
-                   reader.toNumber(parts[3], -farCoordinate, farCoordinate, b, "mine's x") &&
-                   reader.toNumber(parts[4], -farCoordinate, farCoordinate, c, "mine's y");
+            good = parts.size() == 5 && reader.toNumber(parts[2], 0, maxMineIndex, a) &&
+                   reader.toNumber(parts[3], -farCoordinate, farCoordinate, b) &&
+                   reader.toNumber(parts[4], -farCoordinate, farCoordinate, c);
             event.index = static_cast<int>(a);
             event.x = static_cast<int>(b);
             event.y = static_cast<int>(c);
             break;
         case 'l':
             event.kind = ReplayEvent::Kind::load;
-            good = parts.size() == 4 && reader.toNumber(parts[2], 0, 4294967295LL, a, "seed") &&
-                   (validLoadText(parts[3]) || reader.fail("a loaded game is damaged"));
+            good = parts.size() == 4 && reader.toNumber(parts[2], 0, 4294967295LL, a) &&
+                   (validLoadText(parts[3]) || reader.fail(tr("a loaded game is damaged")));
             event.value = static_cast<std::uint32_t>(a);
             if (good) {
                 event.text = parts[3];
@@ -358,13 +370,13 @@ bool Replay::parse(const std::string& text, std::string& why)
             break;
         }
         if (!good) {
-            why = (reader.why.empty() ? std::string("an input is damaged") : reader.why) + where;
+            why = onLine(reader.why.empty() ? std::string(tr("an input is damaged")) : reader.why, lineNumber);
             return false;
         }
         read.events.push_back(std::move(event));
     }
     if (reader.atEnd() || reader.take() != "end" || !reader.atEnd()) {
-        why = "the file does not end where it should";
+        why = tr("the file does not end where it should");
         return false;
     }
     *this = std::move(read);
@@ -376,8 +388,8 @@ bool Replay::readFile(const std::string& fileName, FileFailure& failure)
     std::string text;
     const GameFileRead outcome = readGameFile(fileName, maxFileBytes, text, failure);
     if (outcome == GameFileRead::missing) {
-        failure.reason = "no such file";
-        failure.details = fileName + ": no such file";
+        failure.reason = tr("no such file");
+        failure.details = fileName + ": " + failure.reason;
         return false;
     }
     if (outcome != GameFileRead::read) {

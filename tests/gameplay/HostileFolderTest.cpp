@@ -361,15 +361,15 @@ struct LeftoverCase
 TEST_F(HostileFolderTest, StartUpRemovesOnlyItsOwnOldTemporaryFiles)
 {
     const LeftoverCase cases[] = {
-        {"SavedGame.txt.a1B2c3", 120, true},   {"HighScores.txt.Zz9yX1", 61, true},
+        {"SavedGame.txt.a1B2c3", 120, true},        {"HighScores.txt.Zz9yX1", 61, true},
         {"SavedGame.txt.fresh1", 5, false},    // another copy may be writing it now
         {"SavedGame.txt.a1B2c3d", 120, false}, // not a name of ours
         {"SavedGame.txt.ab_de1", 120, false},  // nor this
         {"Notes.txt.a1B2c3", 120, false},      // nor this
         {"HighScores.txt.old", 120, false},    // nor this
-        {"settings.txt.r4T5y6", 90, true},     {"settings.txt.fresh3", 5, false},
-        {"replays/last.replay.k8L9m0", 90, true}, {"replays/saved.replay.n1B2v3", 90, true},
-        {"replays/best5.replay.c4X5z6", 90, true}, {"replays/best5.replay.fresh4", 5, false},
+        {"settings.txt.r4T5y6", 90, true},          {"settings.txt.fresh3", 5, false},
+        {"replays/last.replay.k8L9m0", 90, true},   {"replays/saved.replay.n1B2v3", 90, true},
+        {"replays/best5.replay.c4X5z6", 90, true},  {"replays/best5.replay.fresh4", 5, false},
         {"replays/other.replay.a1B2c3", 90, false}, // not a file of ours
     };
     fs::create_directories("replays");

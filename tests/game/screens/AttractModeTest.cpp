@@ -13,6 +13,7 @@
 #include "gameplay/RunningState.h"
 #include "support/GameTestSupport.h"
 #include "support/SdlEvents.h"
+#include "support/VirtualController.h"
 
 namespace {
 
@@ -141,3 +142,48 @@ INSTANTIATE_TEST_SUITE_P(
         EndingInput{"MouseNudged", [](ParvoxEngine& e) { e.handleEvent(motionEvent(e.mouseX() + 2, e.mouseY() + 1)); },
                     false}),
     [](const ::testing::TestParamInfo<EndingInput>& info) { return std::string(info.param.name); });
+
+// A controller's buttons end it too, whatever they stand for on the menu: buttons the menu has no use for, the
+// d-pad, and A and Back, which would start a game or quit from the menu.
+TEST_F(AttractModeTest, AnyControllerButtonEndsItAndDoesNothingElse)
+{
+    VirtualController pad;
+    ASSERT_TRUE(pad.pluggedIn());
+    // What the pad did reaches the game as SDL's events, as in the main loop.
+    const auto pump = [this] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            engine->handleEvent(event);
+        }
+    };
+    pump();
+    ASSERT_EQ(engine->gameControllers().count(), 1);
+    const SDL_GameControllerButton buttons[] = {SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
+                                                SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START};
+    for (const SDL_GameControllerButton button : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(button));
+        runUntil(tick + ParvoxEngine::attractIdleMs + gap);
+        ASSERT_EQ(engine->attractPhase(), ParvoxEngine::AttractPhase::watching);
+        pad.press(button);
+        pump();
+        iterateAt(tick += gap);
+        EXPECT_EQ(engine->attractPhase(), ParvoxEngine::AttractPhase::off);
+        EXPECT_TRUE(onMenu());
+        pad.release(button);
+        pump();
+        iterateAt(tick += gap);
+        EXPECT_TRUE(onMenu());
+        EXPECT_FALSE(engine->replaySession().isRecording());
+        EXPECT_EQ(engine->getExitCode(), -1) << "the button quit the game";
+    }
+    // On the menu itself a button the menu has no use for still counts as the player being there.
+    runUntil(tick + ParvoxEngine::attractIdleMs / 2);
+    pad.press(SDL_CONTROLLER_BUTTON_X);
+    pump();
+    iterateAt(tick += gap);
+    pad.release(SDL_CONTROLLER_BUTTON_X);
+    pump();
+    runUntil(tick + ParvoxEngine::attractIdleMs * 3 / 4);
+    EXPECT_EQ(engine->attractPhase(), ParvoxEngine::AttractPhase::off);
+}
