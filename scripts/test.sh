@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: once as built for playing (with
-# the benchmarks built too), then the package check, then once more with AddressSanitizer and
+# the benchmarks built too), then the package check, the browser build in Chromium and the Windows build under
+# Wine, then once more with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run). An installed Parvox is never touched.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,11 @@ trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build
 
 # The browser build, played in a real Chromium on 127.0.0.1.
 "$root/tests/web/run_browser_checks.sh"
+
+# The Windows build, cross-built with the data of build/, installed, played and uninstalled under Wine in a
+# throwaway prefix on a private X server.
+"$root/scripts/windows.sh" --tests --data "$root/build"
+"$root/tests/windows/wine_check.sh" "$root/build-windows"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
