@@ -63,7 +63,8 @@ function(parvox_windows_program target)
       PATTERN "*.mo"
       PATTERN "*.ttf"
       PATTERN "Cornerstone Regular.LICENSE.txt"
-      REGEX "/resources/[^/]*\\.txt$")
+      REGEX "/resources/[^/]*\\.txt$"
+      REGEX "/resources/demo\\.replay$")
   install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
   install(FILES "${CMAKE_SOURCE_DIR}/packaging/windows/README.txt" DESTINATION .)
 endfunction()

@@ -213,7 +213,7 @@ int ParvoxEngine::keyForControllerButton(int button) const
 }
 
 // Outside play the buttons keep their meanings: A and Start go on, B deletes an initial or leaves the options,
-// Back quits from the menu or leaves the options.
+// Back quits from the menu, or leaves the options or the high scores.
 int ParvoxEngine::menuKeyForButton(int button) const
 {
     const bool options = m_currentState && m_currentState == m_optionsState;
@@ -232,8 +232,11 @@ int ParvoxEngine::menuKeyForButton(int button) const
         }
         return button == SDL_CONTROLLER_BUTTON_DPAD_UP ? SDLK_UP : SDLK_DOWN;
     }
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return options || (m_currentState && m_currentState == m_startupState) ? SDLK_ESCAPE : 0;
+    case SDL_CONTROLLER_BUTTON_BACK: {
+        const bool leaves =
+            options || (m_currentState && (m_currentState == m_startupState || m_currentState == m_highScoresState));
+        return leaves ? SDLK_ESCAPE : 0;
+    }
     default:
         return 0;
     }

@@ -124,12 +124,12 @@ void ParvoxEngine::advanceAllObjects(int time)
     if (watchPaused) {
         return;
     }
+    // The inputs of each step go in just before it, however many steps a frame makes: fast forward makes several,
+    // and so does a browser's frame, which runs every step due since the last one after one look at the events.
     for (int i = 0; i < watchSpeed && replays.isPlaying() && m_currentState == m_runningState; ++i) {
-        if (i > 0) {
-            applyReplayInputs();
-            if (m_currentState != m_runningState || !replays.isPlaying()) {
-                break;
-            }
+        applyReplayInputs();
+        if (m_currentState != m_runningState || !replays.isPlaying()) {
+            break;
         }
         playStep();
         if (replays.isPlaying() && m_currentState == m_runningState) {

@@ -6,11 +6,12 @@
 #include "display/GameImageObject.h"
 #include "engine/BaseEngine.h"
 #include "gameplay/CollisionCallbacks.h"
+#include "gameplay/GameTrig.h"
 
 Missile::Missile(double heading, CollisionCallbacks* callbacks, BaseEngine* engine, int x, int y, int launcherWidth,
                  int launcherHeight)
     : DisplayableObject(x, y, engine, boxWidth, boxHeight, true), callbacks(callbacks), heading(heading), exactX(x),
-      exactY(y), tipX(0.0), tipY(0.0), velocityX(std::sin(heading) * speed), velocityY(std::cos(heading) * speed),
+      exactY(y), tipX(0.0), tipY(0.0), velocityX(gameSin(heading) * speed), velocityY(gameCos(heading) * speed),
       launcherWidth(launcherWidth), launcherHeight(launcherHeight)
 {
     // The running state owns its missiles: the engine's list only draws and advances them.
@@ -37,7 +38,7 @@ Missile::Point Missile::frontPointAt(double x, double y) const
     const double halfHeight = launcherHeight * 0.5;
     const double centreX = x + launcherWidth * 0.5;
     const double centreY = y + halfHeight;
-    return {centreX - halfHeight * std::sin(heading), centreY - halfHeight * std::cos(heading)};
+    return {centreX - halfHeight * gameSin(heading), centreY - halfHeight * gameCos(heading)};
 }
 
 Missile::Point Missile::shownFrontPoint() const
@@ -48,7 +49,7 @@ Missile::Point Missile::shownFrontPoint() const
 
 Missile::Point Missile::rearPoint(Point front) const
 {
-    return {front.x + lineLength * std::sin(heading), front.y + lineLength * std::cos(heading)};
+    return {front.x + lineLength * gameSin(heading), front.y + lineLength * gameCos(heading)};
 }
 
 void Missile::paint()

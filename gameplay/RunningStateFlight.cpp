@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "game/ParvoxEngine.h"
+#include "gameplay/GameTrig.h"
 #include "gameplay/Mine.h"
 #include "gameplay/Missile.h"
 #include "gameplay/Ship.h"
@@ -125,8 +126,8 @@ void RunningState::thrustShipForward(int currentTime)
     }
     const double angle = ship->getRotation();
     thrustShip->setRotation(angle);
-    velocityX += std::sin(angle) * thrustImpulse;
-    velocityY += std::cos(angle) * thrustImpulse;
+    velocityX += gameSin(angle) * thrustImpulse;
+    velocityY += gameCos(angle) * thrustImpulse;
     ship->setVisible(false);
     thrustShip->setVisible(true);
     requestShipsRedraw();

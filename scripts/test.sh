@@ -22,7 +22,7 @@ trap '"$root/scripts/owner.sh" "$root/build" "$root/build-sanitize" "$root/build
 "$root/tests/package/check_package.sh" "$root/build"
 
 # The browser build, played in a real Chromium on 127.0.0.1.
-"$root/tests/web/run_browser_checks.sh"
+"$root/tests/web/run_browser_checks.sh" "$root/build"
 
 # The Windows build, cross-built with the data of build/, installed, played and uninstalled under Wine in a
 # throwaway prefix on a private X server.

@@ -3,17 +3,22 @@
 # WebAssembly target once (kept in a cache folder named after their versions), makes the game's data with the
 # native data tool, builds the game into build-web/ and serves that folder on 127.0.0.1.
 #
-#   scripts/web.sh [--build-only] [--port PORT]
+#   scripts/web.sh [--build-only] [--port PORT] [--data BUILD]
+#
+# --data: the pictures, sounds, texts and demo of a native build folder that has them (the browser checks give
+# build/, which scripts/test.sh has made), instead of making them in build-web-data/.
 #
 # PARVOX_WEB_CACHE names the library cache (default: ~/.cache/parvox-web, or $XDG_CACHE_HOME/parvox-web).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 serve=yes
 port=8642
+data=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=no ;;
     --port) port=$2; shift ;;
+    --data) data=$(cd "$2" && pwd); shift ;;
     *) echo "web.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -41,11 +46,15 @@ if [ ! -f "$prefix/.complete" ]; then
   touch "$prefix/.complete"
 fi
 
-# The pictures, sounds and texts come from the native data tool, the catalogues from the translations.
-"$root/scripts/build.sh" build-web-data --target parvox_data --target parvox_translations -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
-  -DPARVOX_BUILD_BENCH=OFF > /dev/null
+# The pictures, sounds and texts come from the native data tool, the catalogues from the translations, and the
+# demo the menu shows when left alone from the native game, which plays it with its demo pilot.
+if [ -z "$data" ]; then
+  data="$root/build-web-data"
+  "$root/scripts/build.sh" "$data" --target parvox --target parvox_data --target parvox_translations \
+    -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF -DPARVOX_BUILD_BENCH=OFF > /dev/null
+fi
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF \
-  -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$root/build-web-data/run"
+  -DPARVOX_BUILD_BENCH=OFF -DPARVOX_WEB_PREFIX="$prefix" -DPARVOX_WEB_DATA="$data/run"
 cmake --build "$root/build-web" -j "$(nproc)" --target parvox
 "$root/scripts/owner.sh" "$root/build-web" "$root/build-web-data"
 

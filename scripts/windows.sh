@@ -77,10 +77,10 @@ if [ "$bench" = ON ]; then
   fi
 fi
 
-# The pictures, sounds, texts and icons come from the native data tool.
+# The pictures, sounds, texts and icons come from the native data tool, the demo from the native game.
 if [ -z "$data" ]; then
   data="$root/build-windows-data"
-  "$root/scripts/build.sh" "$data" --target parvox_data --target parvox_icons --target parvox_translations \
+  "$root/scripts/build.sh" "$data" --target parvox --target parvox_data --target parvox_icons --target parvox_translations \
     -DCMAKE_BUILD_TYPE=Release -DPARVOX_BUILD_TESTS=OFF -DPARVOX_BUILD_BENCH=OFF > /dev/null
 fi
 launcher=()

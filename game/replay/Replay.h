@@ -46,8 +46,9 @@ struct ReplayEvent
 class Replay
 {
 public:
-    /// The rules of play this game keeps; a replay made under other rules does not play.
-    static constexpr int rulesNumber = 1;
+    /// The rules of play this game keeps; a replay made under other rules does not play. 2: the same sine and
+    /// cosine on every machine (GameTrig.h), where 1 took the C library's.
+    static constexpr int rulesNumber = 2;
     static constexpr int formatNumber = 1;
     /// An hour of play at ten inputs a second is far below this; anything larger is refused before it is read.
     static constexpr long maxFileBytes = 8 * 1024 * 1024;

@@ -150,11 +150,13 @@ void HighScoresState::paintStateBackground()
         drawText(background, footerX, outcomeY, outcome, highlight);
     }
     if (!offered) {
-        drawText(background, footerX, footerY, fillIn(tr("Press {keys} to return to Start"), {{"keys", tr("ENTER")}}),
+        const char* backKey = chosen >= 0 ? tr("ESC") : tr("ENTER");
+        drawText(background, footerX, footerY, fillIn(tr("Press {keys} to return to Start"), {{"keys", backKey}}),
                  white);
     }
     if (!offered && anyWatchable) {
-        drawText(background, footerX, watchHintY, tr("UP and DOWN choose a game to watch"), white);
+        drawText(background, footerX, watchHintY,
+                 chosen >= 0 ? tr("ENTER watches the game marked") : tr("UP and DOWN choose a game to watch"), white);
     }
 }
 
@@ -298,6 +300,11 @@ void HighScoresState::keyDown(int keyCode)
     }
     if (!isEntryOffered() && !isSavingScore() && (keyCode == SDLK_UP || keyCode == SDLK_DOWN)) {
         chooseRow(keyCode == SDLK_UP ? -1 : 1);
+        return;
+    }
+    // With a game chosen to watch, ENTER watches it: ESC (a controller's Back) is the way back to the menu.
+    if (!isEntryOffered() && !isSavingScore() && keyCode == SDLK_ESCAPE) {
+        leaveToMenu();
         return;
     }
     if (!isSavingScore()) {

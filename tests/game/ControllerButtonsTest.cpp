@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"PauseA", "pause", SDL_CONTROLLER_BUTTON_A, SDLK_SPACE},
                       ButtonCase{"HighScoresA", "high scores", SDL_CONTROLLER_BUTTON_A, SDLK_RETURN},
                       ButtonCase{"HighScoresB", "high scores", SDL_CONTROLLER_BUTTON_B, SDLK_BACKSPACE},
-                      ButtonCase{"HighScoresBack", "high scores", SDL_CONTROLLER_BUTTON_BACK, 0},
+                      ButtonCase{"HighScoresBack", "high scores", SDL_CONTROLLER_BUTTON_BACK, SDLK_ESCAPE},
                       ButtonCase{"LoseStart", "lose", SDL_CONTROLLER_BUTTON_START, SDLK_RETURN}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 

@@ -191,6 +191,40 @@ TEST_F(ReplayPlayTest, APlayedGameWatchedGivesTheSameGameAtEveryStepAndRate)
         << said;
 }
 
+// A browser runs every step due since its last frame after one look at the events: a frame of 33 ms makes three
+// or four steps. The keys and drags of each step must still go in just before it.
+TEST_F(ReplayPlayTest, WatchedInFramesOfSeveralStepsEachInputGoesInBeforeItsOwnStep)
+{
+    const Trail live = playAtRandom(5, 1500, at100Hz, false);
+    const Replay replay = readReplay(ParvoxEngine::lastReplayFileName);
+    std::size_t inputs = 0;
+    for (const ReplayEvent& event : replay.events) {
+        inputs += event.kind == ReplayEvent::Kind::key || event.kind == ReplayEvent::Kind::mine ? 1 : 0;
+    }
+    ASSERT_GT(inputs, 5u) << "the game should have laid and dragged mines";
+    for (const int frame : {17, 33, 50}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(engine->watchReplay(replay, ParvoxEngine::WatchFrom::highScores));
+        Trail watched;
+        for (int i = 0; i < 200000 && engine->isWatching(); ++i) {
+            ASSERT_TRUE(engine->runAnimationFrame(lastTick += frame));
+            if (inPlay()) {
+                watched[engine->replaySession().steps()] = running().checksum();
+            }
+        }
+        EXPECT_TRUE(engine->replayProblem().empty()) << engine->replayProblem();
+        EXPECT_TRUE(isCurrent(engine->highScoresState()));
+        // Only the last step of each frame is seen here: each must be the live game's at that step.
+        for (const auto& [step, sum] : watched) {
+            const auto found = live.find(step);
+            if (found != live.end()) {
+                ASSERT_EQ(sum, found->second) << "step " << step;
+            }
+        }
+        EXPECT_GT(watched.size() * 2, live.size() * 10 / static_cast<std::size_t>(frame)) << "too few frames seen";
+    }
+}
+
 TEST_F(ReplayPlayTest, WatchingShowsTheSamePicturesAsPlayAtChosenSteps)
 {
     const std::vector<std::uint32_t> chosen = {60, 250, 480};

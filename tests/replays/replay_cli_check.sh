@@ -18,7 +18,7 @@ fail() {
 
 # A game of fifty steps with nothing pressed: the viruses are still far from the ship.
 quiet() {
-  local score=$1 rules=${2:-1}
+  local score=$1 rules=${2:-2}
   printf '%s\n' 'parvox-replay 1' 'version 0.0.1' "rules $rules" 'seed 99' 'start new' 'initials -' 'date -' \
     "score $score" 'level 1' 'lives 5' 'steps 50' 'ending quit' 'events 1' 'h 0 0' 'end'
 }

@@ -382,13 +382,14 @@ const std::vector<ChangeCase>& changeCases()
          "pause"},
         {"WatchAKeptGameFromTheHighScoresAndBack", "", 60,
          [](ScreenChangeTest& t) {
+             // The kept game lasts about 400 ms: ESC comes while it is still being watched.
              t.winAndWatch();
-             t.play(400);
+             t.play(100);
              t.tap(SDLK_p);
              t.play(100);
              t.tap(SDLK_p);
              t.tap(SDLK_f);
-             t.play(200);
+             t.play(30);
              t.tap(SDLK_ESCAPE);
              t.play(300);
          },

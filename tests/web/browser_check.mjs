@@ -1,15 +1,21 @@
 // The browser build played in Debian's Chromium: the page is served on 127.0.0.1 from the built folder, and a
 // player's keys, clicks and mouse drags go to the game. Prints one line per check and exits 1 if any failed.
 //
-//   node browser_check.mjs PAGE_FOLDER
+//   node browser_check.mjs PAGE_FOLDER [NATIVE_GAME]
+//
+// NATIVE_GAME, the desktop game's binary in its run folder, proves with --verify-replay a game the page recorded:
+// the browser and the desktop play the same game from the same inputs.
+import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { readFile, writeFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const folder = process.argv[2];
+const nativeGame = process.argv[3] ? resolve(process.argv[3]) : null;
 if (!folder) {
-  console.error('usage: node browser_check.mjs PAGE_FOLDER');
+  console.error('usage: node browser_check.mjs PAGE_FOLDER [NATIVE_GAME]');
   process.exit(2);
 }
 
@@ -123,8 +129,10 @@ async function waitFor(what, test, seconds = 30) {
 const yellow = (r, g, b) => r > 200 && g > 200 && b < 90;
 const shareIn = (rgb, box, test) => shareOfBox(box, (i) => test(rgb[i], rgb[i + 1], rgb[i + 2]));
 const screens = {
-  // The title's blue letters above the menu's lines.
-  menu: (rgb) => shareIn(rgb, [0, 0, 1024, 160], (r, g, b) => b > 180 && b > r + 60) > 0.02,
+  // The title's blue letters above the menu's lines, the longer of which reach further right than anything on the
+  // other screens under the same title (the high scores, the lose screen).
+  menu: (rgb) => shareIn(rgb, [0, 0, 1024, 160], (r, g, b) => b > 180 && b > r + 60) > 0.02 &&
+    shareIn(rgb, [690, 340, 830, 640], (r, g, b) => r > 180 && g > 180 && b > 180) > 0.003,
   // The yellow "Press ENTER to Start" low down (its row depends on the story's length; the title above fades in),
   // and no heads-up label.
   introduction: (rgb) => shareIn(rgb, [280, 600, 620, 745], yellow) > 0.01 && shareIn(rgb, [140, 25, 240, 70], yellow) < 0.02,
@@ -135,6 +143,9 @@ const screens = {
     shareIn(rgb, [0, 170, 1024, 768], (r, g, b) => r + g + b < 40) > 0.8,
   // The high scores' row for a new score: its yellow score right of the initials.
   scoreEntry: (rgb) => shareIn(rgb, [540, 255, 640, 295], yellow) > 0.05,
+  // A kept game or the demo played back: level play with the yellow overlay line at the foot ("REPLAY ...",
+  // "DEMO  Press any key").
+  watching: (rgb) => shareIn(rgb, [140, 25, 240, 70], yellow) > 0.05 && shareIn(rgb, [40, 720, 600, 760], yellow) > 0.01,
 };
 async function waitForScreen(page, what, name, seconds = 60) {
   let shown = null;
@@ -193,6 +204,22 @@ async function start(page, key = null) {
   return menu;
 }
 
+// The desktop game proves a replay the page recorded: its exit status and what it said.
+async function verifyNatively(text) {
+  const work = await mkdtemp(join(tmpdir(), 'parvox-web-replay-'));
+  try {
+    const file = join(work, 'browser.replay');
+    await writeFile(file, text);
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const run = spawnSync(nativeGame, ['--verify-replay', file], { cwd: dirname(nativeGame), env, encoding: 'utf8', timeout: 120000 });
+    return { status: run.status, said: `${run.stdout}${run.stderr}`.trim() };
+  } finally {
+    await rm(work, { recursive: true, force: true });
+  }
+}
+
 // Reading the game's own files in the browser's file system.
 const gameFile = (page, name) =>
   page.evaluate((file) => {
@@ -241,6 +268,26 @@ try {
       async () => changed(play, await picture(page), [300, 200, 700, 560]) > 0.002);
     await page.keyboard.up('ArrowUp');
     await page.keyboard.up('ArrowLeft');
+    if (size.width === 1280) {
+      // A moment of firing and turning, then Q gives up: the game is kept as a replay in the page's storage, and
+      // the desktop game, given the file, plays the same game to the same end.
+      await page.keyboard.down('Space');
+      await page.keyboard.down('ArrowRight');
+      await sleep(1500);
+      await page.keyboard.up('ArrowRight');
+      await page.keyboard.up('Space');
+      await tap(page, 'q');
+      let replay = null;
+      await waitFor(`${label}: Q keeps the game given up as a replay`, async () => {
+        replay = await gameFile(page, 'replays/last.replay');
+        return replay !== null && /^ending gave up$/m.test(replay);
+      });
+      if (replay !== null && nativeGame) {
+        const proof = await verifyNatively(replay);
+        check(`${label}: the desktop game proves the game the page recorded`,
+          proof.status === 0 && /^start new$/m.test(replay), `status ${proof.status}: ${proof.said.split('\n').join(' / ')}`);
+      }
+    }
     check(`${label}: no error on the console`, errors.length === 0, errors.slice(0, 3).join(' | '));
     await page.close();
   }
@@ -320,6 +367,29 @@ try {
     await context.close();
   }
 
+  // The menu left alone: after its idle time the demo that ships with the page plays under "DEMO", to its end
+  // with no step where the page's game parts from the one the desktop game recorded, then the table, and a key
+  // brings the menu back and does nothing else.
+  {
+    const { page, errors } = await openGame(browser, { width: 1024, height: 768 });
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
+    await start(page);
+    const demo = await waitForScreen(page, 'the menu left alone plays the demo', 'watching', 150);
+    check('the demo plays the level from its start', demo !== null && screens.play(demo));
+    await waitFor('the demo plays to its end', async () => !screens.watching(await picture(page)), 150);
+    check('the page plays the demo the desktop game made, step for step',
+      !said.some((text) => /no longer matches/.test(text)), said.filter((text) => /replay/i.test(text)).join(' | '));
+    await tap(page, 'Enter');
+    const menu = await waitForScreen(page, 'a key during the attract mode brings back the menu', 'menu');
+    await sleep(1000);
+    const after = await picture(page);
+    check('the key that ended it started nothing', screens.menu(after) && changed(menu, after, [0, 300, 1024, 768]) < 0.05,
+      `${changed(menu, after, [0, 300, 1024, 768]).toFixed(3)} of the menu's lines changed`);
+    check('no error on the console during the attract mode', errors.length === 0, errors.slice(0, 3).join(' | '));
+    await page.close();
+  }
+
   // A whole game from a kept save: a mine dragged, a save, all four levels with N, the win screen and initials in
   // the table; then a reload finds the save and the score. The save the game starts from puts one slow virus far
   // below the ship, so nothing meets the ship or the mine by chance.
@@ -391,6 +461,17 @@ try {
     });
     await tap(page, 'Enter');
     await waitForScreen(page, 'Enter after the end leads to the menu', 'menu');
+    // The table's best game watched: H, DOWN chooses it, Enter plays it back under its overlay, Esc goes back.
+    await tap(page, 'h');
+    await sleep(800);
+    await tap(page, 'ArrowDown');
+    await sleep(300);
+    await tap(page, 'Enter');
+    await waitForScreen(page, 'the high score chosen on the table plays back under its overlay', 'watching');
+    await tap(page, 'Escape');
+    await waitFor('Esc leaves the game watched', async () => !screens.watching(await picture(page)));
+    await tap(page, 'Escape');
+    await waitForScreen(page, 'Esc leaves the table for the menu', 'menu');
     await tap(page, 'Escape');
     await waitFor('Esc on the menu says goodbye', () => page.isVisible('#goodbye'), 10);
     await page.close();

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "game/replay/Replay.h"
 #include "game/screens/HighScoresState.h"
 #include "game/screens/StartupState.h"
 #include "game/screens/WinGameState.h"
@@ -437,3 +438,38 @@ TEST_F(HighScoresStateTest, ARepaintWhileTheInitialsAreWrittenStillSaysSo)
 }
 
 } // namespace
+
+// A kept game chosen on the table: ENTER watches it, so the line at the foot says how to leave instead (ESC), and
+// ESC leaves for the menu, as it does with nothing chosen.
+TEST_F(HighScoresStateTest, WithAGameChosenEnterWatchesItAndEscLeaves)
+{
+    writeFile("HighScores.txt", "ACE 1200\n");
+    startGame();
+    Replay best;
+    FileFailure failure;
+    ASSERT_TRUE(best.readFile(ParvoxEngine::demoReplayFileName, failure)) << failure.details;
+    best.initials = "ACE";
+    best.score = 1200;
+    ASSERT_TRUE(best.writeFile(engine->keptReplayFileName(0), engine->fileReplacer(), failure));
+
+    pressKey('h');
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(engine->highScoresState()));
+    const auto footer = [this] { return countColour(false, white, 150, 650, 900, 740); };
+    const int unchosen = footer();
+    ASSERT_GT(unchosen, 0);
+    pressKey(SDLK_DOWN);
+    EXPECT_NE(footer(), unchosen) << "the foot of the screen still says ENTER returns to the menu";
+    pressKey(keyEnter);
+    EXPECT_TRUE(engine->isWatching());
+    pressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(engine->isWatching());
+    ASSERT_EQ(engine->currentState(), static_cast<EngineState*>(engine->highScoresState()));
+    pressKey(SDLK_ESCAPE);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+
+    // Nothing chosen, ESC leaves too; ENTER as ever.
+    pressKey('h');
+    pressKey(SDLK_ESCAPE);
+    EXPECT_EQ(engine->currentState(), static_cast<EngineState*>(engine->startupState()));
+    EXPECT_EQ(engine->getExitCode(), -1) << "ESC on the table must not reach the menu and quit";
+}
