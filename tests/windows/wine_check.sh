@@ -62,7 +62,8 @@ else
 fi
 
 # The program: a Windows program without a console window, with its version among its resources and nothing to
-# load but the system's own libraries, that still answers --version and --help where it was started.
+# load but the system's own libraries, that still answers --version, --help and --verify-replay where it was
+# started.
 folder=$(basename "$zip" -windows-x64.zip)
 program="$build/$folder/Parvox.exe"
 version=${folder#Parvox-}
@@ -73,6 +74,10 @@ libraries=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print 
 [ -z "$libraries" ] || fail "Parvox.exe needs libraries Windows does not have: $libraries"
 [ "$(wine "$program" --version 2> /dev/null | tr -d '\r')" = "Parvox $version" ] || fail "--version did not print"
 wine "$program" --help 2> /dev/null | grep -q '^Usage: Parvox' || fail "--help did not print the usage"
+# The demo the Linux build made, played by the Windows game to the same end: the rules give the same game on both.
+[ -f "$build/$folder/resources/demo.replay" ] || fail "the zip holds no demo for the menu's attract mode"
+(cd "$build/$folder" && wine "$program" --verify-replay resources/demo.replay) > "$work/verify.log" 2>&1 ||
+  fail "the Windows game does not prove the demo the Linux game made: $(tr -d '\r' < "$work/verify.log" | grep -v ALSA | tail -n 3)"
 
 # Installing, silently.
 wine "$setup" /S > "$work/setup.log" 2>&1 || fail "the installer ended with status $?"
