@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "engine/PixelSurface.h"
+#include "game/files/FilePath.h"
 #include "game/replay/DemoPilot.h"
 #include "game/screens/EngineState.h"
 #include "game/screens/OptionsState.h"
@@ -332,9 +333,9 @@ void ParvoxEngine::keepReplayForRow(int row, const std::string& initials)
     last.initials = initials;
     // The rows below move one down, and their replays with them; the last one drops out of the table.
     std::error_code ignored;
-    std::filesystem::remove(keptReplayFileName(keptRows - 1), ignored);
+    std::filesystem::remove(filePath(keptReplayFileName(keptRows - 1)), ignored);
     for (int from = keptRows - 2; from >= row; --from) {
-        std::filesystem::rename(keptReplayFileName(from), keptReplayFileName(from + 1), ignored);
+        std::filesystem::rename(filePath(keptReplayFileName(from)), filePath(keptReplayFileName(from + 1)), ignored);
     }
     if (!last.writeFile(keptReplayFileName(row), fileReplacer(), failure)) {
         std::cerr << "The replay of the high score was not kept: " << failure.details << std::endl;

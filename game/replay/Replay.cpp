@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/files/FilePath.h"
 #include "game/files/FileReplacer.h"
 #include "game/files/GameFileReader.h"
 #include "game/text/Translation.h"
@@ -406,7 +407,7 @@ bool Replay::readFile(const std::string& fileName, FileFailure& failure)
 
 bool Replay::writeFile(const std::string& fileName, const FileReplacer& replacer, FileFailure& failure) const
 {
-    const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    const std::filesystem::path folder = filePath(fileName).parent_path();
     std::error_code ignored;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ignored);
