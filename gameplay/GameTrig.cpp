@@ -82,16 +82,11 @@ int quarterTurns(double x, double& high, double& low)
     return static_cast<int>(static_cast<long long>(turns) & 3);
 }
 
-} // namespace
-
-double gameSin(double x)
+/// The sine of an angle given as whole quarter turns and what is left: each quarter turn takes the sine on to the
+/// cosine, then to minus the sine, then to minus the cosine.
+double sineOfQuarters(int quarters, double high, double low)
 {
-    if (!(std::fabs(x) <= largestAngle)) {
-        return std::sin(x); // not an angle the game ever turns through (or not a number)
-    }
-    double high = 0.0;
-    double low = 0.0;
-    switch (quarterTurns(x, high, low)) {
+    switch (quarters & 3) {
     case 0:
         return sineKernel(high, low);
     case 1:
@@ -103,21 +98,27 @@ double gameSin(double x)
     }
 }
 
+} // namespace
+
+double gameSin(double x)
+{
+    if (!(std::fabs(x) <= largestAngle)) {
+        return std::sin(x); // not an angle the game ever turns through (or not a number)
+    }
+    double high = 0.0;
+    double low = 0.0;
+    const int quarters = quarterTurns(x, high, low);
+    return sineOfQuarters(quarters, high, low);
+}
+
 double gameCos(double x)
 {
     if (!(std::fabs(x) <= largestAngle)) {
         return std::cos(x);
     }
+    // The cosine is the sine a quarter turn on.
     double high = 0.0;
     double low = 0.0;
-    switch (quarterTurns(x, high, low)) {
-    case 0:
-        return cosineKernel(high, low);
-    case 1:
-        return -sineKernel(high, low);
-    case 2:
-        return -cosineKernel(high, low);
-    default:
-        return sineKernel(high, low);
-    }
+    const int quarters = quarterTurns(x, high, low);
+    return sineOfQuarters(quarters + 1, high, low);
 }

@@ -136,38 +136,35 @@ protected:
         EXPECT_EQ(LanguageChoice::apply(GetParam(), locale()), GetParam());
         return {english, say()};
     }
+
+    /// Each damaged text is refused by File's reader with a reason, translated whole.
+    template <typename File>
+    void expectEachRefusedInTheLanguage(const std::vector<std::string>& damaged)
+    {
+        for (const std::string& text : damaged) {
+            SCOPED_TRACE(text.substr(0, 80));
+            const auto [english, said] = inEnglishAndInLanguage([&] {
+                File file;
+                std::string why;
+                EXPECT_FALSE(file.parse(text, why));
+                return why;
+            });
+            ASSERT_FALSE(english.empty());
+            expectNoEnglish(said, english);
+        }
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, MessagesInOneLanguageTest, ::testing::Values("fr", "de", "es"));
 
 TEST_P(MessagesInOneLanguageTest, EveryReasonADamagedSaveIsRefusedFor)
 {
-    for (const std::string& text : damagedSaves) {
-        SCOPED_TRACE(text);
-        const auto [english, said] = inEnglishAndInLanguage([&] {
-            SavedGame saved;
-            std::string why;
-            EXPECT_FALSE(saved.parse(text, why));
-            return why;
-        });
-        ASSERT_FALSE(english.empty());
-        expectNoEnglish(said, english);
-    }
+    expectEachRefusedInTheLanguage<SavedGame>(damagedSaves);
 }
 
 TEST_P(MessagesInOneLanguageTest, EveryReasonADamagedReplayIsRefusedFor)
 {
-    for (const std::string& text : damagedReplays) {
-        SCOPED_TRACE(text.substr(0, 80));
-        const auto [english, said] = inEnglishAndInLanguage([&] {
-            Replay replay;
-            std::string why;
-            EXPECT_FALSE(replay.parse(text, why));
-            return why;
-        });
-        ASSERT_FALSE(english.empty());
-        expectNoEnglish(said, english);
-    }
+    expectEachRefusedInTheLanguage<Replay>(damagedReplays);
 }
 
 TEST_P(MessagesInOneLanguageTest, FilesThatCannotBeReadOrWritten)
