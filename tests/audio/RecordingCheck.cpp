@@ -12,10 +12,9 @@
 //
 //   parvox_audio_check TIMELINE RECORDING SOUNDS_DIR
 //
-// RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor. A server hands its monitor
-// nothing while no client plays, so the recording is placed on the walk's clock by the game's first two sounds (the
-// menu's tune, then the zoom that ENTER starts): every delay is what a sound takes beyond one a key starts at once,
-// which already includes the output's own latency. Returns 0 when every check holds.
+// RECORDING is raw 16-bit little-endian stereo at 44100 Hz from the server's monitor, placed on the walk's clock by
+// the sounds themselves (see HeardSounds): every delay is what a sound took beyond the quickest of the walk. Returns
+// 0 when every check holds.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,54 +22,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "HeardSounds.h"
+
 namespace {
+
+using heard::Event;
 
 constexpr double recordingRate = 44100.0;
 constexpr double updateStepMs = 10.0;
-constexpr double heardCorrelation = 0.8; ///< correlation of loudness with the sound file's that counts as heard
-constexpr double templateMs = 200.0;     ///< the part of a sound file looked for in the recording
-constexpr double searchBeforeMs = 100.0;
-constexpr double searchAfterMs = 400.0; ///< at least this long after the game started it, even if stopped sooner
 constexpr int fullScale = 32767;
-
-struct Event
-{
-    std::string kind;
-    double time;
-    std::string what;
-    double drawMs = 0.0;   ///< frames: how long drawing and presenting took
-    double refresh = -1.0; ///< frames: the refresh drawn for; changes: the first one the new screen could have
-    double period = 0.0;   ///< changes: the display's refresh period (0 when it is not paced)
-};
-
-std::vector<Event> readTimeline(const char* path)
-{
-    std::vector<Event> events;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Event event;
-        fields >> event.kind >> event.time;
-        if (event.kind == "frame") {
-            fields >> event.what >> event.drawMs >> event.refresh;
-        } else if (event.kind == "change") {
-            fields >> event.what >> event.refresh >> event.period;
-        } else if (event.kind == "paint") {
-            fields >> event.drawMs;
-        } else {
-            std::getline(fields >> std::ws, event.what);
-        }
-        events.push_back(event);
-    }
-    return events;
-}
 
 /// Left and right channels of the recording.
 struct Recording
@@ -128,79 +93,6 @@ Sound readSound(const std::string& path)
     return sound;
 }
 
-struct Match
-{
-    double time = 0.0; ///< wall-clock time of the sound's first sample in the recording
-    double correlation = 0.0;
-};
-
-/// Loudness of a signal, one value a millisecond: the root mean square over the next 10 ms, long enough to hold
-/// a few periods of the game's lowest notes.
-std::vector<double> envelope(const std::vector<double>& samples, double rate)
-{
-    const auto hop = static_cast<std::size_t>(rate / 1000.0);
-    const std::size_t window = 10 * hop;
-    if (samples.size() < window) {
-        return {};
-    }
-    std::vector<double> levels((samples.size() - window) / hop);
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-        double sum = 0.0;
-        for (std::size_t i = 0; i < window; ++i) {
-            sum += samples[k * hop + i] * samples[k * hop + i];
-        }
-        levels[k] = std::sqrt(sum / static_cast<double>(window));
-    }
-    return levels;
-}
-
-/// Where in [from, to) the recording's loudness best follows the start of the sound's (Pearson correlation of the
-/// millisecond envelopes): the shape of a sound survives the mixer's and the server's resampling, its phase does not.
-Match findSound(const std::vector<double>& heard, double recordingStart, const std::vector<double>& soundLevels,
-                double from, double to)
-{
-    const std::size_t length = std::min(soundLevels.size(), static_cast<std::size_t>(templateMs));
-    const auto toIndex = [&](double t) { return static_cast<long>(std::floor(t - recordingStart)); };
-    const long first = std::max(0L, toIndex(from));
-    const long last = std::min(static_cast<long>(heard.size()) - static_cast<long>(length), toIndex(to));
-    double soundMean = 0.0;
-    for (std::size_t i = 0; i < length; ++i) {
-        soundMean += soundLevels[i] / static_cast<double>(length);
-    }
-    Match best;
-    for (long lag = first; lag < last; ++lag) {
-        const double* window = heard.data() + lag;
-        double heardMean = 0.0;
-        for (std::size_t i = 0; i < length; ++i) {
-            heardMean += window[i] / static_cast<double>(length);
-        }
-        double product = 0.0;
-        double heardVariance = 0.0;
-        double soundVariance = 0.0;
-        for (std::size_t i = 0; i < length; ++i) {
-            const double x = window[i] - heardMean;
-            const double y = soundLevels[i] - soundMean;
-            product += x * y;
-            heardVariance += x * x;
-            soundVariance += y * y;
-        }
-        if (heardVariance <= 0.0 || soundVariance <= 0.0) {
-            continue;
-        }
-        const double correlation = product / std::sqrt(heardVariance * soundVariance);
-        // The earliest place that matches well, at its best within a few milliseconds: a sound that repeats (a
-        // missile at each launch) or resembles a later one must not be taken for that later one.
-        if (best.correlation >= heardCorrelation && static_cast<double>(lag) - (best.time - recordingStart) > 20.0) {
-            break;
-        }
-        if (correlation > best.correlation) {
-            best.correlation = correlation;
-            best.time = recordingStart + static_cast<double>(lag);
-        }
-    }
-    return best;
-}
-
 /// Where a sound stops mid-wave: a sample still well above silence followed at once by 2 ms of silence. A fade
 /// comes down to silence in small steps, and the game's sounds end quietly on their own.
 struct Cut
@@ -249,18 +141,6 @@ struct Change
     double longestGap = 0.0;
     int missedRefreshes = -1; ///< refreshes between the first the new screen could have had and the one it got
 };
-
-/// When the game stops the sound that events[start] started: its next silence, else the end of the walk.
-double stoppedAt(const std::vector<Event>& events, std::size_t start)
-{
-    for (std::size_t i = start + 1; i < events.size(); ++i) {
-        const Event& e = events[i];
-        if ((e.kind == "silence" && e.what == events[start].what) || e.kind == "closing") {
-            return e.time;
-        }
-    }
-    return events.empty() ? 0.0 : events.back().time;
-}
 
 std::vector<Change> screenChanges(const std::vector<Event>& events)
 {
@@ -347,7 +227,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s TIMELINE RECORDING SOUNDS_DIR\n", argv[0]);
         return 2;
     }
-    const std::vector<Event> events = readTimeline(argv[1]);
+    const std::vector<Event> events = heard::readTimeline(argv[1]);
     Recording recording = readRecording(argv[2], 0.0);
     const std::string soundsDir = argv[3];
     bool ok = true;
@@ -383,61 +263,34 @@ int main(int argc, char** argv)
     }
 
     const std::vector<double> folded = mono(recording);
-    const std::vector<double> heard = envelope(folded, recordingRate);
+    const std::vector<double> loudness = heard::envelope(folded, recordingRate);
     std::map<std::string, std::vector<double>> soundLevels;
     const auto levelsOf = [&](const std::string& file) -> const std::vector<double>& {
         std::vector<double>& levels = soundLevels[file];
         if (levels.empty()) {
             const Sound sound = readSound(soundsDir + "/" + file);
-            levels = envelope(sound.samples, sound.rate);
+            levels = heard::envelope(sound.samples, sound.rate);
         }
         return levels;
     };
-    // The recording is placed on the walk's clock by the first sound, looked for in its first seconds, then more
-    // closely by the second, which a key starts at once with a sharp onset: every delay below is what a sound takes
-    // beyond the one a key starts at once (the output's own latency is printed apart).
-    std::vector<const Event*> sounds;
-    for (const Event& e : events) {
-        if (e.kind == "sound") {
-            sounds.push_back(&e);
-        }
-    }
-    const Match anchor = sounds.empty() ? Match{} : findSound(heard, 0.0, levelsOf(sounds[0]->what), 0.0, 5000.0);
-    if (anchor.correlation < heardCorrelation) {
+    const heard::Hearing hearing = heard::hearSounds(events, loudness, levelsOf);
+    if (!hearing.placed) {
         std::printf("FAIL: the game's first sound is not in the recording\n");
         return 1;
     }
-    recording.start = sounds[0]->time - anchor.time;
-    if (sounds.size() > 1) {
-        const Match second = findSound(heard, recording.start, levelsOf(sounds[1]->what),
-                                       sounds[1]->time - searchBeforeMs, sounds[1]->time + searchAfterMs);
-        if (second.correlation >= heardCorrelation) {
-            recording.start -= second.time - sounds[1]->time;
-        }
-    }
+    recording.start = hearing.recordingStart;
 
-    std::printf("Sounds heard (delay from the moment the game started each, beyond a sound a key starts at once):\n");
-    double lastHeard = 0.0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const Event& e = events[i];
-        if (e.kind != "sound") {
-            continue;
-        }
-        const double until = std::max(e.time + searchAfterMs, stoppedAt(events, i));
-        const Match match = findSound(heard, recording.start, levelsOf(e.what), e.time - searchBeforeMs, until);
-        const bool isHeard = match.correlation >= heardCorrelation;
-        std::printf("  %-18s correlation %.2f  delay %7.1f ms\n", e.what.c_str(), match.correlation,
-                    isHeard ? match.time - e.time : 0.0);
-        std::printf("#sound %s %.1f\n", e.what.c_str(), isHeard ? match.time - e.time : -1.0);
-        if (!isHeard) {
-            std::printf("    FAIL: %s is not heard\n", e.what.c_str());
+    std::printf("Sounds heard (delay from the moment the game started each, beyond the quickest):\n");
+    for (const heard::HeardSound& sound : hearing.sounds) {
+        const char* file = sound.event->what.c_str();
+        std::printf("  %-18s correlation %.2f  delay %7.1f ms\n", file, sound.correlation, sound.delayMs);
+        std::printf("#sound %s %.1f\n", file, sound.heard ? sound.delayMs : -1.0);
+        if (!sound.heard) {
+            std::printf("    FAIL: %s is not heard\n", file);
             ok = false;
-        } else if (match.time < lastHeard) {
-            std::printf("    FAIL: %s is heard before the sound that came before it\n", e.what.c_str());
+        } else if (sound.outOfOrder) {
+            std::printf("    FAIL: %s is heard before the sound that came before it\n", file);
             ok = false;
-        }
-        if (isHeard) {
-            lastHeard = match.time;
         }
     }
 

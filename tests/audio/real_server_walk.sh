@@ -52,7 +52,26 @@ for i in $(seq "$runs"); do
   : > "$work/streams.txt"
   stdbuf -oL pactl subscribe >> "$work/streams.txt" 2>&1 &
   watcher_pid=$!
-  sleep 0.5
+  # The game starts only once the recorder takes the monitor and the watcher has seen an event of the walk's own
+  # making (the sink muted and unmuted): on a starved machine either can take seconds to connect, and the start of
+  # the first sound or the opening of the game's stream would go unseen.
+  ready=
+  for _ in $(seq 1500); do
+    pactl list short source-outputs 2> /dev/null | grep -q . && break
+    sleep 0.02
+  done
+  for _ in $(seq 30); do
+    pactl set-sink-mute walk 1 && pactl set-sink-mute walk 0
+    for _ in $(seq 50); do
+      grep -q "Event 'change' on sink #" "$work/streams.txt" && ready=1 && break 2
+      sleep 0.02
+    done
+  done
+  if [ -z "$ready" ]; then
+    echo "the recorder or the watcher of the server's events did not start"
+    status=1
+    continue
+  fi
   # The game notes in the watcher's log when its main loop has ended: a stream removed before that went early.
   (cd "$game" && SDL_AUDIODRIVER=pulseaudio SDL_VIDEODRIVER=dummy "${priority[@]}" "$bin/parvox_audio_walk" \
      "$work/timeline.txt" "$work/streams.txt" > "$work/game.log" 2>&1) &
@@ -100,7 +119,7 @@ if [ "$runs" -gt 1 ]; then
         if (f < 0) printf " %22s", "-"; else printf " %8.1f ms %6.1f x", f, f / 10
         if (missed[order[i]] < 0) printf " %16s\n", "-"; else printf " %16d\n", missed[order[i]]
       }
-      printf "  %-40s %s\n", "sound", "delay beyond a sound a key starts at once"
+      printf "  %-40s %s\n", "sound", "delay beyond the quickest sound"
       for (i = 1; i <= m; i++) { d = median(delay[sorder[i]]); printf "  %-40s %8.1f ms\n", sorder[i], d }
       if (lat != "") { l = median(lat); printf "  %-40s %8.1f ms\n", "output latency (server)", l }
     }' "$work"/check*.txt
