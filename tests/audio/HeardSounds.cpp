@@ -89,7 +89,8 @@ Curve correlationCurve(const std::vector<double>& heard, double recordingStart, 
 Match placeIn(const Curve& curve, double from, double to)
 {
     const auto index = [&](double t) {
-        return std::clamp(static_cast<long>(std::ceil(t - curve.from)), 0L, static_cast<long>(curve.correlations.size()));
+        return std::clamp(static_cast<long>(std::ceil(t - curve.from)), 0L,
+                          static_cast<long>(curve.correlations.size()));
     };
     const auto begin = curve.correlations.begin() + index(from);
     const auto end = curve.correlations.begin() + index(to);
@@ -240,9 +241,9 @@ Hearing hearSounds(const std::vector<Event>& events, const std::vector<double>& 
         if (e.kind == "sound") {
             // The part looked for must have played before the game stopped the sound.
             const double until = std::max(e.time + searchAfterMs, stoppedAt(events, i)) - templateMs;
-            expected.push_back({&e, until,
-                                correlationCurve(recordingLevels, start, levelsOf(e.what),
-                                                 e.time - firstSoundLateMs, until)});
+            expected.push_back(
+                {&e, until,
+                 correlationCurve(recordingLevels, start, levelsOf(e.what), e.time - firstSoundLateMs, until)});
         }
     }
     // The first sound may itself have come late: then the recording belongs earlier on the walk's clock, and each

@@ -75,23 +75,25 @@ struct Walk
 
 /// The sounds of the walk on a real server, at the moments a walk on a quiet machine meets them.
 const Walk realWalk = {{
-    {"startup.wav", 126.0, 1336.0},
-    {"ZoomIn.wav", 1336.0, 2352.0},
-    {"Level1.wav", 2352.0, 3256.0},
-    {"missile.wav", 3585.0, 4775.0, {3845.0, 4106.0}},
-    {"MineDrop.wav", 4176.0, 4775.0},
-    {"LoseGame.wav", 4775.0, 5995.0},
-    {"startup.wav", 5995.0, 6700.0},
-    {"Instructions.wav", 6700.0, 7630.0},
-    {"startup.wav", 7630.0, 8334.0},
-}, 8334.0};
+                           {"startup.wav", 126.0, 1336.0},
+                           {"ZoomIn.wav", 1336.0, 2352.0},
+                           {"Level1.wav", 2352.0, 3256.0},
+                           {"missile.wav", 3585.0, 4775.0, {3845.0, 4106.0}},
+                           {"MineDrop.wav", 4176.0, 4775.0},
+                           {"LoseGame.wav", 4775.0, 5995.0},
+                           {"startup.wav", 5995.0, 6700.0},
+                           {"Instructions.wav", 6700.0, 7630.0},
+                           {"startup.wav", 7630.0, 8334.0},
+                       },
+                       8334.0};
 
 /// The menu's tune, then a missile and a mine laid just after it, both heard to the end.
 const Walk missileThenMine = {{
-    {"startup.wav", 126.0, 1000.0},
-    {"missile.wav", 1000.0, 2500.0},
-    {"MineDrop.wav", 1100.0, 2500.0},
-}, 2500.0};
+                                  {"startup.wav", 126.0, 1000.0},
+                                  {"missile.wav", 1000.0, 2500.0},
+                                  {"MineDrop.wav", 1100.0, 2500.0},
+                              },
+                              2500.0};
 
 /// The walk's timeline: each sound's start and stop.
 std::vector<heard::Event> timeline(const Walk& walk)
@@ -172,10 +174,8 @@ TEST_P(HeardSoundsTable, EverySoundPlayedIsHeardAtItsDelay)
     const std::vector<WalkSound>& walkSounds = c.walk->sounds;
     const std::vector<heard::Event> events = timeline(*c.walk);
     const std::vector<double> loudness = heard::envelope(recording(files, *c.walk, c.lateMs, c.missing), rate);
-    const heard::Hearing hearing =
-        heard::hearSounds(events, loudness, [&](const std::string& file) -> const std::vector<double>& {
-            return files.levels(file);
-        });
+    const heard::Hearing hearing = heard::hearSounds(
+        events, loudness, [&](const std::string& file) -> const std::vector<double>& { return files.levels(file); });
     ASSERT_TRUE(hearing.placed);
     ASSERT_EQ(hearing.sounds.size(), walkSounds.size());
 
@@ -209,21 +209,20 @@ constexpr std::size_t lastTune = 8;
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, HeardSoundsTable,
-    ::testing::Values(HearingCase{"EverySoundOnTime", {}, std::nullopt},
-                      HearingCase{"EverySoundEquallyLate", {{0, 150}, {1, 150}, {2, 150}, {3, 150}, {4, 150},
-                                                            {5, 150}, {6, 150}, {7, 150}, {8, 150}},
-                                  std::nullopt},
-                      // A starved output holds back the sound a key starts at once: no other sound is early.
-                      HearingCase{"TheZoomComesLate", {{zoom, 130}}, std::nullopt},
-                      HearingCase{"TheFirstSoundComesLate", {{firstTune, 250}}, std::nullopt},
-                      HearingCase{"SoundsLateAndEarlyByATenth", {{zoom, 110}, {levelTune, -20}, {loseTune, 120}},
-                                  std::nullopt},
-                      HearingCase{"TheLoseTuneLateButBeforeItStops", {{loseTune, 700}}, std::nullopt},
-                      HearingCase{"TheMineNeverSounds", {}, mine},
-                      HearingCase{"TheLoseTuneNeverPlays", {}, loseTune},
-                      HearingCase{"TheLastTuneNeverPlays", {}, lastTune},
-                      // The mine's sound, started after the missile's, is heard before it.
-                      HearingCase{"TheMissileAfterTheMine", {{1, 600}}, std::nullopt, 2, &missileThenMine}),
+    ::testing::Values(
+        HearingCase{"EverySoundOnTime", {}, std::nullopt},
+        HearingCase{"EverySoundEquallyLate",
+                    {{0, 150}, {1, 150}, {2, 150}, {3, 150}, {4, 150}, {5, 150}, {6, 150}, {7, 150}, {8, 150}},
+                    std::nullopt},
+        // A starved output holds back the sound a key starts at once: no other sound is early.
+        HearingCase{"TheZoomComesLate", {{zoom, 130}}, std::nullopt},
+        HearingCase{"TheFirstSoundComesLate", {{firstTune, 250}}, std::nullopt},
+        HearingCase{"SoundsLateAndEarlyByATenth", {{zoom, 110}, {levelTune, -20}, {loseTune, 120}}, std::nullopt},
+        HearingCase{"TheLoseTuneLateButBeforeItStops", {{loseTune, 700}}, std::nullopt},
+        HearingCase{"TheMineNeverSounds", {}, mine}, HearingCase{"TheLoseTuneNeverPlays", {}, loseTune},
+        HearingCase{"TheLastTuneNeverPlays", {}, lastTune},
+        // The mine's sound, started after the missile's, is heard before it.
+        HearingCase{"TheMissileAfterTheMine", {{1, 600}}, std::nullopt, 2, &missileThenMine}),
     [](const ::testing::TestParamInfo<HearingCase>& info) { return std::string(info.param.name); });
 
 // Without the walk's first sound the recording cannot be placed, or some sound is not heard: either way the check
@@ -236,9 +235,8 @@ TEST(HeardSounds, AWalkWithoutItsFirstSoundIsNotHeard)
     EXPECT_FALSE(heard::hearSounds(events, heard::envelope(std::vector<double>(441000, 0.0), rate), levelsOf).placed);
     const heard::Hearing withoutTune =
         heard::hearSounds(events, heard::envelope(recording(files, realWalk, {}, firstTune), rate), levelsOf);
-    EXPECT_TRUE(!withoutTune.placed ||
-                std::any_of(withoutTune.sounds.begin(), withoutTune.sounds.end(),
-                            [](const heard::HeardSound& sound) { return !sound.heard; }));
+    EXPECT_TRUE(!withoutTune.placed || std::any_of(withoutTune.sounds.begin(), withoutTune.sounds.end(),
+                                                   [](const heard::HeardSound& sound) { return !sound.heard; }));
     EXPECT_FALSE(
         heard::hearSounds({}, heard::envelope(recording(files, realWalk, {}, std::nullopt), rate), levelsOf).placed);
 }

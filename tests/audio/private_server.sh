@@ -3,6 +3,8 @@
 #
 #   private_server_setup RUN_DIR   exits 77 when pulseaudio is not installed; sets work, game and priority
 #   start_private_server           starts the server (again) with the sink "walk"; sets server_pid
+#   wait_until_watched SINK EVENTS  until a recorder takes SINK's monitor and the watcher writing EVENTS is seen to
+#                                  work; returns 1 when either never does (bounded only against a hang)
 #   stop_private_processes         at exit: every process the walk started, by its id, and the folder
 #
 # The walk adds the ids of its own background processes to started_pids.
@@ -56,6 +58,28 @@ start_private_server() {
   done
   echo "the private sound server did not start:"
   cat "$work/server.log"
+  return 1
+}
+
+wait_until_watched() {
+  local sink=$1 events=$2
+  local monitor
+  # On a starved machine a recorder or a watcher can take seconds to connect, and what it is there to see would go
+  # unseen: the start of a sound, or a stream opened.
+  for _ in $(seq 1500); do
+    monitor=$(pactl list short sources 2> /dev/null | awk -v name="$sink.monitor" '$2 == name { print $1 }')
+    [ -n "$monitor" ] && pactl list short source-outputs 2> /dev/null | awk -v source="$monitor" '$2 == source' |
+      grep -q . && break
+    sleep 0.02
+  done
+  # The watcher is seen to work by an event of the walk's own making: the sink muted and unmuted.
+  for _ in $(seq 30); do
+    pactl set-sink-mute "$sink" 1 && pactl set-sink-mute "$sink" 0
+    for _ in $(seq 50); do
+      grep -q "Event 'change' on sink #" "$events" && return 0
+      sleep 0.02
+    done
+  done
   return 1
 }
 

@@ -52,22 +52,9 @@ for i in $(seq "$runs"); do
   : > "$work/streams.txt"
   stdbuf -oL pactl subscribe >> "$work/streams.txt" 2>&1 &
   watcher_pid=$!
-  # The game starts only once the recorder takes the monitor and the watcher has seen an event of the walk's own
-  # making (the sink muted and unmuted): on a starved machine either can take seconds to connect, and the start of
-  # the first sound or the opening of the game's stream would go unseen.
-  ready=
-  for _ in $(seq 1500); do
-    pactl list short source-outputs 2> /dev/null | grep -q . && break
-    sleep 0.02
-  done
-  for _ in $(seq 30); do
-    pactl set-sink-mute walk 1 && pactl set-sink-mute walk 0
-    for _ in $(seq 50); do
-      grep -q "Event 'change' on sink #" "$work/streams.txt" && ready=1 && break 2
-      sleep 0.02
-    done
-  done
-  if [ -z "$ready" ]; then
+  # The game starts only once both are ready, or the start of its first sound or the opening of its stream would
+  # go unseen.
+  if ! wait_until_watched walk "$work/streams.txt"; then
     echo "the recorder or the watcher of the server's events did not start"
     status=1
     continue

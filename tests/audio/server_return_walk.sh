@@ -41,7 +41,7 @@ wait_for_line() {
   done
 }
 # Records sink's monitor through parvox_audio_onset into name.raw, its onset line into name.onset; the server's
-# stream events into name.events.
+# stream events into name.events. Returns once both are ready.
 record_sink() {
   local sink=$1 name=$2
   mkfifo "$work/$name.fifo"
@@ -52,6 +52,7 @@ record_sink() {
   started_pids+=($!)
   stdbuf -oL pactl subscribe > "$work/$name.events" 2>&1 &
   started_pids+=($!)
+  wait_until_watched "$sink" "$work/$name.events" || fail "the recorder or the watcher of $sink did not start"
 }
 onset_of() {
   awk '/^onset/ { printf "%.0f", $2; exit }' "$work/$1.onset"
@@ -72,7 +73,6 @@ fi
 echo "1. The sink the game plays on is removed while another is there"
 pactl load-module module-null-sink sink_name=spare rate=44100 channels=2 norewinds=1 > /dev/null
 record_sink spare moved
-sleep 0.3
 walk_module=$(pactl list short modules | awk '$2 == "module-null-sink" && /sink_name=walk/ { print $1 }')
 pactl unload-module "$walk_module"
 if wait_for_line "^onset" "$work/moved.onset" 20; then
