@@ -271,7 +271,7 @@ Hearing hearSounds(const std::vector<Event>& events, const std::vector<double>& 
         }
     }
     hearing.placed = true;
-    hearing.recordingStart = start - shift - quickest;
+    hearing.recordingStart = start + shift - quickest;
     double lastHeard = 0.0;
     for (auto [sound, time] : found) {
         if (sound.heard) {

@@ -18,6 +18,7 @@ namespace {
 constexpr double rate = 44100.0;
 constexpr double outputLatencyMs = 20.0; ///< what every sound takes to reach the recording
 constexpr double fadeMs = 5.0;           ///< a stopped sound fades out this quickly
+constexpr double openedAt = 100.0;       ///< when the game's output opened and the recording starts
 
 /// The game's sound files, as samples at the recording's rate.
 class SoundFiles
@@ -119,7 +120,6 @@ std::vector<heard::Event> timeline(const Walk& walk)
 std::vector<double> recording(SoundFiles& files, const Walk& walk, const std::map<std::size_t, double>& lateMs,
                               std::optional<std::size_t> missing)
 {
-    const double openedAt = 100.0;
     const auto toSample = [&](double ms) { return static_cast<long>((ms - openedAt) * rate / 1000.0); };
     std::vector<double> mixed(static_cast<std::size_t>(toSample(walk.closingMs + 1000.0)), 0.0);
     const long fade = toSample(openedAt + fadeMs);
@@ -185,6 +185,8 @@ TEST_P(HeardSoundsTable, EverySoundPlayedIsHeardAtItsDelay)
             quickest = std::min(quickest, c.lateMs.count(i) ? c.lateMs.at(i) : 0.0);
         }
     }
+    // The recording's first sample, on the walk's clock as the quickest sound places it.
+    EXPECT_NEAR(hearing.recordingStart, openedAt - outputLatencyMs - quickest, 6.0);
     for (std::size_t i = 0; i < walkSounds.size(); ++i) {
         const heard::HeardSound& sound = hearing.sounds[i];
         SCOPED_TRACE(std::to_string(i) + ": " + walkSounds[i].file + " correlation " +
